@@ -1,0 +1,19 @@
+#include "engine/core/Math.h"
+
+#include <cstdio>
+
+namespace engine {
+
+std::string Vector2::ToString() const {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "(%.2f, %.2f)", x, y);
+    return buf;
+}
+
+std::string Vector3::ToString() const {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", x, y, z);
+    return buf;
+}
+
+} // namespace engine
