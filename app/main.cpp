@@ -1,0 +1,2 @@
+// The game's entry point; everything happens in engine::App.
+int main() { return 0; }
