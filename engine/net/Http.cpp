@@ -1,0 +1,309 @@
+#include "engine/net/Http.h"
+
+#include <curl/curl.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+
+namespace engine {
+
+namespace {
+
+// Every transfer in flight. The shared_ptr keeps a request alive until it completes, even when
+// the caller has dropped its own reference.
+struct MultiState {
+    CURLM* multi = nullptr;
+    std::vector<std::shared_ptr<HttpRequest>> active;
+};
+
+MultiState& State() {
+    static MultiState state;
+    return state;
+}
+
+CURLM* Multi() {
+    static std::once_flag globalInit;
+    std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    MultiState& s = State();
+    if (!s.multi) s.multi = curl_multi_init();
+    return s.multi;
+}
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string SchemeOf(const std::string& url) {
+    size_t colon = url.find("://");
+    return colon == std::string::npos ? std::string() : Lower(std::string_view(url).substr(0, colon));
+}
+
+// Query strings may carry keys; logs get the URL without them.
+std::string ForLog(const std::string& url) {
+    size_t q = url.find_first_of("?#");
+    return q == std::string::npos ? url : url.substr(0, q) + "?...";
+}
+
+// A file:// URL here is "file://" followed by a plain path, never percent-encoded by the caller:
+// paths of the data and assets folders may hold spaces, '%' or '#'. curl wants a valid URL, so
+// every byte outside the URL path characters is encoded.
+std::string FileUrlForCurl(const std::string& url) {
+    static const char* hex = "0123456789ABCDEF";
+    const size_t start = std::string_view("file://").size();
+    std::string out = "file://";
+    for (size_t i = start; i < url.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(url[i]);
+        bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                     std::string_view("-._~/!$&'()*+,;=:@").find(static_cast<char>(c)) != std::string_view::npos;
+        if (plain) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// libcurl callbacks and the completion step, with access to the request's private state.
+struct HttpTransfer {
+    static size_t Write(char* data, size_t size, size_t count, void* user) {
+        auto* req = static_cast<HttpRequest*>(user);
+        size_t n = size * count;
+        if (req->bytes_.size() + n > req->options_.maxBodyBytes) {
+            req->tooLarge_ = true;
+            return 0; // makes curl stop with a write error
+        }
+        req->bytes_.insert(req->bytes_.end(), data, data + n);
+        return n;
+    }
+
+    static void Release(HttpRequest& req) {
+        if (req.easy_) {
+            if (State().multi) curl_multi_remove_handle(State().multi, static_cast<CURL*>(req.easy_));
+            curl_easy_cleanup(static_cast<CURL*>(req.easy_));
+            req.easy_ = nullptr;
+        }
+        if (req.headers_) {
+            curl_slist_free_all(static_cast<curl_slist*>(req.headers_));
+            req.headers_ = nullptr;
+        }
+    }
+
+    static void Complete(HttpRequest& req, CURLcode result) {
+        auto* easy = static_cast<CURL*>(req.easy_);
+        long code = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+        req.status_ = req.isFile_ ? 0 : code;
+        if (req.tooLarge_ || result == CURLE_FILESIZE_EXCEEDED) {
+            req.bytes_.clear();
+            req.status_ = 0;
+            req.error_ = "body too large";
+        } else if (result != CURLE_OK) {
+            req.status_ = 0;
+            req.bytes_.clear();
+            const char* detail = req.errorBuffer_.data();
+            req.error_ = detail[0] ? std::string(detail) : std::string(curl_easy_strerror(result));
+        }
+        Release(req);
+        req.done_ = true;
+        if (req.error_)
+            spdlog::warn("HTTP {} failed: {}", ForLog(req.url_), *req.error_);
+        else
+            spdlog::debug("HTTP {} -> {} ({} bytes)", ForLog(req.url_), req.status_, req.bytes_.size());
+    }
+
+    static std::shared_ptr<HttpRequest> Start(const std::string& url, HttpOptions options,
+                                              const std::string* postBody) {
+        std::shared_ptr<HttpRequest> req(new HttpRequest(url, options));
+        std::string scheme = SchemeOf(url);
+        if (scheme != "http" && scheme != "https" && scheme != "file") {
+            req->Fail("unsupported URL scheme" + (scheme.empty() ? std::string() : " '" + scheme + "'"));
+            return req;
+        }
+        req->isFile_ = scheme == "file";
+        CURLM* multi = Multi();
+        CURL* easy = curl_easy_init();
+        if (!multi || !easy) {
+            if (easy) curl_easy_cleanup(easy);
+            req->Fail("could not create a transfer");
+            return req;
+        }
+        req->easy_ = easy;
+        req->errorBuffer_.assign(CURL_ERROR_SIZE, '\0');
+
+        // curl copies the string.
+        const std::string curlUrl = req->isFile_ ? FileUrlForCurl(req->url_) : req->url_;
+        curl_easy_setopt(easy, CURLOPT_URL, curlUrl.c_str());
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, req.get());
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, req->errorBuffer_.data());
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpTransfer::Write);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, req.get());
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+        // A server may redirect to another web address, never to a local file.
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, ""); // the size limit counts decoded bytes
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, "carrom/" CARROM_VERSION);
+
+        if (postBody) {
+            req->postBody_ = *postBody;
+            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, req->postBody_.c_str());
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req->postBody_.size()));
+            // No "Expect: 100-continue" round trip for larger forms.
+            curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
+            headers = curl_slist_append(headers, "Expect:");
+            req->headers_ = headers;
+            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+        }
+
+        if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+            req->Fail("could not start the transfer");
+            return req;
+        }
+        State().active.push_back(req);
+        spdlog::debug("HTTP {} {}", postBody ? "POST" : "GET", ForLog(url));
+        return req;
+    }
+};
+
+HttpRequest::HttpRequest(std::string url, HttpOptions options) : url_(std::move(url)), options_(options) {}
+
+HttpRequest::~HttpRequest() { HttpTransfer::Release(*this); }
+
+bool HttpRequest::ok() const {
+    if (!done_ || error_) return false;
+    return isFile_ || (status_ >= 200 && status_ < 300);
+}
+
+void HttpRequest::OnDone(std::function<void(HttpRequest&)> cb) {
+    if (done_) {
+        if (cb && !(error_ && *error_ == "aborted")) cb(*this);
+        return;
+    }
+    onDone_ = std::move(cb);
+}
+
+void HttpRequest::Fail(std::string message) {
+    HttpTransfer::Release(*this);
+    status_ = 0;
+    bytes_.clear();
+    error_ = std::move(message);
+    done_ = true;
+    spdlog::warn("HTTP {} failed: {}", ForLog(url_), *error_);
+}
+
+void HttpRequest::Abort() {
+    if (done_) return;
+    onDone_ = nullptr;
+    HttpTransfer::Release(*this);
+    status_ = 0;
+    bytes_.clear();
+    error_ = "aborted";
+    done_ = true;
+    auto& active = State().active;
+    active.erase(std::remove_if(active.begin(), active.end(), [this](const auto& r) { return r.get() == this; }),
+                 active.end());
+}
+
+std::shared_ptr<HttpRequest> Http::Get(const std::string& url, HttpOptions options) {
+    return HttpTransfer::Start(url, options, nullptr);
+}
+
+std::shared_ptr<HttpRequest> Http::PostForm(const std::string& url,
+                                            const std::vector<std::pair<std::string, std::string>>& fields,
+                                            HttpOptions options) {
+    std::string body;
+    for (const auto& [name, value] : fields) {
+        if (!body.empty()) body += '&';
+        body += UrlEncode(name);
+        body += '=';
+        body += UrlEncode(value);
+    }
+    return HttpTransfer::Start(url, options, &body);
+}
+
+void Http::Poll() {
+    MultiState& s = State();
+    if (!s.multi || s.active.empty()) return;
+    int running = 0;
+    curl_multi_perform(s.multi, &running);
+
+    // Complete first, call back afterwards: a callback may start or abort other requests.
+    std::vector<std::shared_ptr<HttpRequest>> finished;
+    int queued = 0;
+    while (CURLMsg* msg = curl_multi_info_read(s.multi, &queued)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        HttpRequest* raw = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
+        auto it = std::find_if(s.active.begin(), s.active.end(), [raw](const auto& r) { return r.get() == raw; });
+        if (it == s.active.end()) continue;
+        std::shared_ptr<HttpRequest> req = *it;
+        s.active.erase(it);
+        HttpTransfer::Complete(*req, msg->data.result);
+        finished.push_back(std::move(req));
+    }
+    for (auto& req : finished) {
+        auto cb = std::move(req->onDone_);
+        req->onDone_ = nullptr;
+        if (cb) cb(*req);
+    }
+}
+
+std::shared_ptr<HttpRequest> Http::Wait(std::shared_ptr<HttpRequest> request) {
+    while (request && !request->done()) {
+        Poll();
+        if (request->done()) break;
+        if (State().multi) curl_multi_poll(State().multi, nullptr, 0, 20, nullptr);
+    }
+    return request;
+}
+
+void Http::Shutdown() {
+    MultiState& s = State();
+    auto active = std::move(s.active);
+    s.active.clear();
+    for (auto& req : active) req->Abort();
+    if (s.multi) {
+        curl_multi_cleanup(s.multi);
+        s.multi = nullptr;
+    }
+}
+
+std::string Http::UrlEncode(std::string_view text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        bool alnum = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (alnum || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else if (c == ' ') {
+            out += '+';
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+size_t Http::ActiveCount() { return State().active.size(); }
+
+} // namespace engine
