@@ -3,6 +3,7 @@
 border is needed). Run from anywhere: python3 tools/art/make_art.py. Output is committed."""
 import os
 import sys
+sys.dont_write_bytecode = True
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
