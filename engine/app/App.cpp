@@ -1,0 +1,187 @@
+#include "engine/app/App.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <SDL.h>
+#include <spdlog/spdlog.h>
+
+#include "engine/app/Config.h"
+#include "engine/app/Log.h"
+#include "engine/app/Systems.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/data/Assets.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/Input.h"
+#include "engine/net/Http.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Device.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/Prefs.h"
+
+namespace engine {
+
+namespace {
+// At most this many physics steps per frame, so a stall does not snowball.
+constexpr int kMaxStepsPerFrame = 5;
+} // namespace
+
+std::filesystem::path App::DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "carrom";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "carrom";
+    return std::filesystem::current_path() / "carrom-data";
+}
+
+std::filesystem::path App::FindAssetsDir() {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> candidates;
+    if (char* base = SDL_GetBasePath()) {
+        fs::path b(base);
+        SDL_free(base);
+        candidates.push_back(b / "assets");
+        candidates.push_back(b / ".." / "assets");
+        candidates.push_back(b / ".." / ".." / "assets");
+    }
+    candidates.push_back(fs::path(CARROM_SOURCE_DIR) / "assets");
+    for (auto& c : candidates) {
+        std::error_code ec;
+        if (fs::exists(c / "Scenes" / "build.json", ec)) return fs::weakly_canonical(c, ec);
+    }
+    return fs::path(CARROM_SOURCE_DIR) / "assets";
+}
+
+bool App::Init(const AppOptions& options) {
+    namespace fs = std::filesystem;
+    options_ = options;
+    quit_ = false;
+    accumulator_ = 0;
+    if (options_.dataDir.empty()) options_.dataDir = DefaultDataDir();
+    if (options_.assetsDir.empty()) options_.assetsDir = FindAssetsDir();
+    std::error_code ec;
+    fs::create_directories(options_.dataDir, ec);
+    Log::Init(ec ? fs::path{} : options_.dataDir / "carrom.log", options_.quietLog);
+    if (ec) spdlog::error("cannot create the data folder {}: {}", options_.dataDir.string(), ec.message());
+    spdlog::info("data folder {}, assets {}", options_.dataDir.string(), options_.assetsDir.string());
+
+    Time::Reset();
+    Assets::SetRoot(options_.assetsDir);
+    Files::SetDataRoot(options_.dataDir);
+    Application::SetPersistentDataPath(options_.dataDir);
+    Application::SetStreamingAssetsPath(options_.assetsDir);
+    Config::Load(options_.assetsDir / "config.json", options_.dataDir / "config.json", options_.sets);
+    std::string reach = Config::GetString("network.reachability", "auto");
+    if (reach == "none") Device::SetReachabilityOverride(Reachability::NotReachable);
+    else if (reach == "carrier") Device::SetReachabilityOverride(Reachability::ReachableViaCarrierDataNetwork);
+    else if (reach == "local") Device::SetReachabilityOverride(Reachability::ReachableViaLocalAreaNetwork);
+    else Device::SetReachabilityOverride(std::nullopt);
+    Device::SetScreenSize(options_.width, options_.height);
+
+    if (!Prefs::Open(options_.dataDir / "prefs.json")) spdlog::error("stored settings unavailable; progress will not be kept");
+
+    Uint32 sdlFlags = SDL_INIT_TIMER | SDL_INIT_EVENTS;
+    if (!options_.headless) sdlFlags |= SDL_INIT_VIDEO;
+    if (SDL_Init(sdlFlags) != 0) {
+        spdlog::error("SDL_Init failed: {}", SDL_GetError());
+        return false;
+    }
+    if (!systems::InitPresentation(options_.width, options_.height, options_.headless, options_.render, options_.audio))
+        return false;
+
+    if (!SceneManager::LoadBuildTable()) return false;
+    std::string start = options_.scene.empty() ? "0" : options_.scene;
+    initialised_ = true;
+    if (!SceneManager::LoadSceneNow(start)) {
+        spdlog::error("cannot load the start scene '{}'", start);
+        return false;
+    }
+    return true;
+}
+
+void App::Frame(double dt) {
+    Time::Advance(dt);
+    World::RunStarts();
+    EventSystem::Process();
+
+    accumulator_ += dt * Time::timeScale();
+    const double fixed = Time::fixedDeltaTime();
+    int steps = 0;
+    while (accumulator_ + 1e-7 >= fixed && steps < kMaxStepsPerFrame) {
+        World::RunFixedUpdate();
+        systems::StepPhysics(static_cast<float>(fixed));
+        accumulator_ -= fixed;
+        ++steps;
+    }
+    if (steps == kMaxStepsPerFrame) accumulator_ = 0;
+
+    Http::Poll();
+    World::RunUpdate();
+    World::RunRoutines();
+    World::RunInvokes();
+    systems::AdvanceTweens(Time::deltaTime());
+    World::RunLateUpdate();
+
+    if (options_.render) {
+        systems::Render(!options_.headless);
+        World::RunOnGUI();
+    }
+
+    World::ApplyDestroys();
+    SceneManager::ApplyPendingLoad();
+    Prefs::EndOfFrame();
+    Input::BeginFrame();
+}
+
+void App::Shutdown() {
+    if (!initialised_) return;
+    World::Reset();
+    SceneManager::Reset();
+    Http::Shutdown();
+    Prefab::ClearCache();
+    Prefs::Close();
+    systems::ResetModules();
+    systems::ShutdownPresentation();
+    EventSystem::Reset();
+    Input::Reset();
+    SDL_Quit();
+    initialised_ = false;
+}
+
+int App::Run() {
+    using Clock = Uint64;
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    Clock last = SDL_GetPerformanceCounter();
+    int frame = 0;
+    while (!quit_ && (options_.frames < 0 || frame < options_.frames)) {
+        if (!options_.headless && !systems::PumpEvents()) break;
+        double dt = 1.0 / 60.0;
+        if (!options_.headless) {
+            Clock now = SDL_GetPerformanceCounter();
+            dt = std::clamp((now - last) / freq, 0.0, 0.1);
+            last = now;
+        }
+        Frame(dt);
+        ++frame;
+        // Without vsync, keep to the target frame rate.
+        if (!options_.headless && Time::targetFrameRate() > 0) {
+            double spent = (SDL_GetPerformanceCounter() - last) / freq;
+            double budget = 1.0 / Time::targetFrameRate();
+            if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
+        }
+    }
+    if (!options_.screenshot.empty() && !SaveFrame(options_.screenshot)) return 1;
+    return 0;
+}
+
+Renderer* App::renderer() { return systems::GetRenderer(); }
+
+bool App::SaveFrame(const std::filesystem::path& file) {
+    systems::Render(false);
+    World::RunOnGUI();
+    return systems::SaveFrame(file);
+}
+
+} // namespace engine
