@@ -125,8 +125,9 @@ void App::Frame(double dt) {
     World::RunLateUpdate();
 
     if (options_.render) {
-        systems::Render(!options_.headless);
+        systems::Render();
         World::RunOnGUI();
+        if (!options_.headless) systems::Present();
     }
 
     World::ApplyDestroys();
@@ -179,7 +180,7 @@ int App::Run() {
 Renderer* App::renderer() { return systems::GetRenderer(); }
 
 bool App::SaveFrame(const std::filesystem::path& file) {
-    systems::Render(false);
+    systems::Render();
     World::RunOnGUI();
     return systems::SaveFrame(file);
 }

@@ -97,7 +97,8 @@ bool PumpEvents() {
 
 void StepPhysics(float dt) { (void)dt; }
 void AdvanceTweens(float dt) { (void)dt; }
-void Render(bool present) { (void)present; }
+void Render() {}
+void Present() {}
 bool SaveFrame(const std::filesystem::path& file) {
     spdlog::warn("no renderer yet; frame {} not saved", file.string());
     return false;

@@ -16,8 +16,10 @@ void ShutdownPresentation();
 bool PumpEvents();
 void StepPhysics(float dt);
 void AdvanceTweens(float dt);
-/// Draws the world and the canvases, then the immediate-mode pass, then presents.
-void Render(bool present);
+/// Draws the world, then the canvases, into the frame buffer.
+void Render();
+/// Shows the frame (window only), after the immediate-mode pass has drawn over it.
+void Present();
 bool SaveFrame(const std::filesystem::path& file);
 Renderer* GetRenderer();
 /// Forgets every module's per-run state (tests).
