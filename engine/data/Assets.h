@@ -1,0 +1,31 @@
+// Shipped assets addressed by path without extension ("JSONText/carrom_json"), resolved under
+// one read-only root folder.
+#pragma once
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Assets {
+public:
+    /// Sets the assets folder and drops the text cache.
+    static void SetRoot(const std::filesystem::path& assetsDir);
+    static const std::filesystem::path& Root();
+
+    /// The file for `assetPath`: the path with each extension of `exts` tried in order (".json"
+    /// or "json"), or the path itself when it already ends in one of them. Absolute paths and
+    /// paths with ".." components are refused (logged); a missing asset gives nullopt silently.
+    static std::optional<std::filesystem::path> Resolve(std::string_view assetPath,
+                                                        std::initializer_list<std::string_view> exts);
+
+    /// A text asset (.json, .txt or .xml). Logs an error naming the path when it is missing.
+    /// Small texts are cached by path until SetRoot or ClearCache.
+    static std::optional<std::string> LoadText(std::string_view assetPath);
+
+    static void ClearCache();
+};
+
+} // namespace engine

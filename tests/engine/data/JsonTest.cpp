@@ -1,0 +1,183 @@
+#include "engine/data/Json.h"
+
+#include <clocale>
+#include <cstdio>
+#include <limits>
+#include <random>
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+struct NumberCase {
+    double value;
+    const char* text;
+};
+
+TEST(JsonWriter, NumbersUseFifteenSignificantDigits) {
+    const NumberCase cases[] = {
+        {static_cast<double>(1.1f), "1.10000002384186"},
+        {static_cast<double>(-9.1f), "-9.10000038146973"},
+        {static_cast<double>(3.5f), "3.5"},
+        {45.0, "45"},
+        {0.5, "0.5"},
+        {-0.0, "-0"},
+        {0.0001, "0.0001"},
+        {0.00001, "1E-05"},
+        {static_cast<double>(1e-5f), "9.99999974737875E-06"},
+        {123456789012345.0, "123456789012345"},
+        {1e15, "1E+15"},
+        {1234567890123456789.0, "1.23456789012346E+18"},
+        {static_cast<double>(std::numeric_limits<float>::max()), "3.40282346638529E+38"},
+        {1.0 / 3.0, "0.333333333333333"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WriteCompact(Json(c.value)), c.text) << "value " << c.value;
+    }
+}
+
+TEST(JsonWriter, NumbersMatchPrintfForRandomFloats) {
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "C"), nullptr);
+    std::mt19937 rng(12345);
+    std::uniform_real_distribution<float> small(-20.f, 20.f);
+    std::uniform_int_distribution<int> exponent(-12, 30);
+    for (int i = 0; i < 2000; ++i) {
+        float f = small(rng) * std::pow(10.f, static_cast<float>(exponent(rng) % 8));
+        if (i % 3 == 0) f = std::round(f * 100.f) / 100.f; // editor-like values
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%.15G", static_cast<double>(f));
+        ASSERT_EQ(WriteCompact(NumberFromFloat(f)), expected) << "float " << f;
+    }
+}
+
+TEST(JsonWriter, IntegersNonFiniteAndLiterals) {
+    Json j = Json::array({0, -3, std::numeric_limits<std::int64_t>::min(),
+                          std::numeric_limits<std::uint64_t>::max(), true, false, nullptr,
+                          std::numeric_limits<double>::quiet_NaN(),
+                          std::numeric_limits<double>::infinity()});
+    EXPECT_EQ(WriteCompact(j),
+              "[0,-3,-9223372036854775808,18446744073709551615,true,false,null,null,null]");
+}
+
+TEST(JsonWriter, StringEscapes) {
+    Json j = std::string("q\"b\\s/\n\r\t\b\f\x01\x1f\x7f caf\xc3\xa9");
+    EXPECT_EQ(WriteCompact(j), "\"q\\\"b\\\\s/\\n\\r\\t\\b\\f\\u0001\\u001f\x7f caf\xc3\xa9\"");
+    Json keyed = Json::object({{"a\"b", 1}});
+    EXPECT_EQ(WriteCompact(keyed), "{\"a\\\"b\":1}");
+}
+
+TEST(JsonWriter, LevelTableKeepsOrderAndNesting) {
+    auto entry = [](const char* name, float x, float y, float z, float rot) {
+        Json e = Json::object();
+        e["Name"] = name;
+        e["pos"] = Json::array({NumberFromFloat(x), NumberFromFloat(y), NumberFromFloat(z)});
+        e["scale"] = Json::array({NumberFromFloat(1), NumberFromFloat(1), NumberFromFloat(1)});
+        e["rot"] = NumberFromFloat(rot);
+        return e;
+    };
+    Json level = Json::object();
+    level["Object0"] = entry("Common", 0, 0, -9.1f, 0);
+    level["Object1"] = entry("Striker", 0, -5, -9.1f, 0);
+    level["Object2"] = entry("Target", 1.1f, 3.5f, 0, 45);
+    Json table = Json::object();
+    table["Level2"] = level; // not sorted: insertion order is the file order
+    table["Level1"] = Json::object();
+    EXPECT_EQ(WriteCompact(table),
+              "{\"Level2\":{"
+              "\"Object0\":{\"Name\":\"Common\",\"pos\":[0,0,-9.10000038146973],\"scale\":[1,1,1],\"rot\":0},"
+              "\"Object1\":{\"Name\":\"Striker\",\"pos\":[0,-5,-9.10000038146973],\"scale\":[1,1,1],\"rot\":0},"
+              "\"Object2\":{\"Name\":\"Target\",\"pos\":[1.10000002384186,3.5,0],\"scale\":[1,1,1],\"rot\":45}},"
+              "\"Level1\":{}}");
+}
+
+TEST(JsonParse, CompactTextRoundTripsExactly) {
+    const std::string text =
+        R"({"SCORE":{"Level3":{"score":0,"gold":10},"Level1":{"score":3,"gold":10}},)"
+        R"("z":[1.5,-2,"x\n",{"b":null,"a":[]}],"e":1E-05,"t":true})";
+    std::string error;
+    auto doc = ParseObject(text, &error);
+    ASSERT_TRUE(doc) << error;
+    EXPECT_EQ(WriteCompact(*doc), text);
+}
+
+TEST(JsonParse, RejectsNonObjectsAndSaysWhere) {
+    std::string error;
+    EXPECT_FALSE(ParseObject("[1,2]", &error));
+    EXPECT_NE(error.find("array"), std::string::npos) << error;
+
+    EXPECT_FALSE(ParseObject("{\"a\":1,\n\"b\":}", &error));
+    EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+
+    EXPECT_FALSE(ParseObject(R"({"appKey":"SECRET-VALUE)", &error));
+    EXPECT_NE(error.find("column"), std::string::npos) << error;
+    EXPECT_EQ(error.find("SECRET"), std::string::npos) << "no excerpt of the text: " << error;
+
+    EXPECT_FALSE(ParseObject("", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(ParseObject("{\"a\":1} trailing", nullptr));
+    EXPECT_TRUE(ParseObject(" {} ", nullptr));
+}
+
+TEST(JsonAccess, MembersByPosition) {
+    auto doc = ParseObject(R"({"b":1,"a":[10,20],"c":"s"})", nullptr);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(MemberCount(*doc), 3u);
+    ASSERT_NE(MemberAt(*doc, 0), nullptr);
+    EXPECT_EQ(*MemberAt(*doc, 0), 1);
+    EXPECT_EQ(*MemberAt(*doc, 2), "s");
+    EXPECT_EQ(MemberAt(*doc, 3), nullptr);
+
+    const Json& arr = (*doc)["a"];
+    EXPECT_EQ(MemberCount(arr), 2u);
+    EXPECT_EQ(*MemberAt(arr, 1), 20);
+    EXPECT_EQ(MemberAt(arr, 2), nullptr);
+
+    EXPECT_EQ(MemberCount((*doc)["c"]), 0u);
+    EXPECT_EQ(MemberAt((*doc)["c"], 0), nullptr);
+    EXPECT_EQ(Member(*doc, "missing"), nullptr);
+    EXPECT_EQ(Member(arr, "a"), nullptr);
+}
+
+TEST(JsonRead, Vector3Forms) {
+    struct Case {
+        const char* text;
+        Vector3 expected;
+    };
+    const Case cases[] = {
+        {R"([1.5,-2,3])", {1.5f, -2, 3}},
+        {R"({"x":1,"y":2,"z":-9.1})", {1, 2, -9.1f}},
+        {R"({"z":4,"x":1})", {1, 0, 4}},
+        {R"([7,8])", {7, 8, 0}},
+        {R"([1,"2",3])", {1, 0, 3}},
+        {R"("1,2,3")", {}},
+        {R"(5)", {}},
+        {R"(null)", {}},
+    };
+    for (const auto& c : cases) {
+        Json v = Json::parse(c.text);
+        EXPECT_EQ(ReadVector3(&v), c.expected) << c.text;
+    }
+    EXPECT_EQ(ReadVector3(nullptr), Vector3{});
+}
+
+TEST(JsonRead, ScalarsWithDefaults) {
+    Json doc = Json::parse(R"({"f":2.75,"i":-7,"big":1e12,"neg":-2.9,"s":"txt","n":null})");
+    EXPECT_FLOAT_EQ(ReadFloat(Member(doc, "f")), 2.75f);
+    EXPECT_FLOAT_EQ(ReadFloat(Member(doc, "i")), -7.f);
+    EXPECT_FLOAT_EQ(ReadFloat(Member(doc, "s"), 4.f), 4.f);
+    EXPECT_FLOAT_EQ(ReadFloat(nullptr), 0.f);
+
+    EXPECT_EQ(ReadInt(Member(doc, "i")), -7);
+    EXPECT_EQ(ReadInt(Member(doc, "f")), 2);
+    EXPECT_EQ(ReadInt(Member(doc, "neg")), -2);
+    EXPECT_EQ(ReadInt(Member(doc, "big")), std::numeric_limits<int>::max());
+    EXPECT_EQ(ReadInt(Member(doc, "n"), 9), 9);
+
+    EXPECT_EQ(ReadString(Member(doc, "s")), "txt");
+    EXPECT_EQ(ReadString(Member(doc, "i"), "d"), "d");
+    EXPECT_EQ(ReadString(nullptr), "");
+}
+
+} // namespace
+} // namespace engine

@@ -1,0 +1,280 @@
+#include "engine/storage/Prefs.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <random>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/data/LogCapture.h"
+
+namespace engine {
+namespace {
+namespace fs = std::filesystem;
+
+class PrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("prefs_test_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        file_ = dir_ / "prefs.json";
+    }
+    void TearDown() override {
+        Prefs::Close();
+        fs::remove_all(dir_);
+    }
+    std::vector<fs::path> DamagedCopies() const {
+        std::vector<fs::path> out;
+        for (const auto& e : fs::directory_iterator(dir_)) {
+            if (e.path().filename().string().find(".damaged-") != std::string::npos) out.push_back(e.path());
+        }
+        return out;
+    }
+    static std::string Read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    static void Overwrite(const fs::path& p, const std::string& text) {
+        std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
+    }
+    // Runs `body` in a child that ends without closing the store, as a crash would.
+    static void InChildThenDie(const std::function<void()>& body) {
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            body();
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+    }
+    fs::path dir_, file_;
+};
+
+TEST_F(PrefsTest, TypesAndDefaults) {
+    ASSERT_TRUE(Prefs::Open(file_));
+    EXPECT_FALSE(Prefs::HasKey("SfxPref"));
+    EXPECT_EQ(Prefs::GetString("SfxPref"), "");
+    EXPECT_EQ(Prefs::GetString("SfxPref", "On"), "On");
+    EXPECT_EQ(Prefs::GetInt("TOTAL_STARS"), 0);
+    EXPECT_EQ(Prefs::GetFloat("vol", 0.5f), 0.5f);
+
+    Prefs::SetInt("TOTAL_STARS", 12);
+    Prefs::SetString("SfxPref", "");
+    Prefs::SetFloat("vol", 0.25f);
+    EXPECT_TRUE(Prefs::HasKey("SfxPref")) << "an empty string is still a key";
+    // One type per key; another type's getter gives its default.
+    EXPECT_EQ(Prefs::GetString("TOTAL_STARS", "d"), "d");
+    EXPECT_EQ(Prefs::GetFloat("TOTAL_STARS", -1.f), -1.f);
+    EXPECT_EQ(Prefs::GetInt("vol", 7), 7);
+    EXPECT_EQ(Prefs::GetInt("SfxPref", 3), 3);
+    // Setting another type replaces the key's type.
+    Prefs::SetString("TOTAL_STARS", "x");
+    EXPECT_EQ(Prefs::GetInt("TOTAL_STARS", -5), -5);
+    EXPECT_EQ(Prefs::GetString("TOTAL_STARS"), "x");
+
+    Prefs::DeleteKey("vol");
+    EXPECT_FALSE(Prefs::HasKey("vol"));
+    Prefs::DeleteKey("never-there");
+    Prefs::DeleteAll();
+    EXPECT_FALSE(Prefs::HasKey("SfxPref"));
+}
+
+TEST_F(PrefsTest, ValuesSurviveReopenExactly) {
+    const std::string tricky = "{\"Level1\":{\"score\":0,\"gold\":10}}\n\t\\ caf\xc3\xa9 \x01";
+    ASSERT_TRUE(Prefs::Open(file_));
+    Prefs::SetString("SCORE", tricky);
+    Prefs::SetInt("min", std::numeric_limits<int>::min());
+    Prefs::SetInt("max", std::numeric_limits<int>::max());
+    Prefs::SetFloat("f", 1.1f);
+    Prefs::SetFloat("tiny", std::numeric_limits<float>::denorm_min());
+    Prefs::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    Prefs::SetFloat("inf", -std::numeric_limits<float>::infinity());
+    Prefs::SetInt("gone", 1);
+    Prefs::DeleteKey("gone");
+    Prefs::Close();
+
+    ASSERT_TRUE(Prefs::Open(file_));
+    EXPECT_EQ(Prefs::GetString("SCORE"), tricky);
+    EXPECT_EQ(Prefs::GetInt("min"), std::numeric_limits<int>::min());
+    EXPECT_EQ(Prefs::GetInt("max"), std::numeric_limits<int>::max());
+    EXPECT_EQ(Prefs::GetFloat("f"), 1.1f);
+    EXPECT_EQ(Prefs::GetFloat("tiny"), std::numeric_limits<float>::denorm_min());
+    EXPECT_TRUE(std::isnan(Prefs::GetFloat("nan")));
+    EXPECT_EQ(Prefs::GetFloat("inf"), -std::numeric_limits<float>::infinity());
+    EXPECT_FALSE(Prefs::HasKey("gone"));
+    EXPECT_TRUE(DamagedCopies().empty());
+}
+
+TEST_F(PrefsTest, ChangesReachDiskByTheEndOfTheirFrame) {
+    ASSERT_TRUE(Prefs::Open(file_));
+    Prefs::SetInt("saved", 1);
+    Prefs::Save();
+    Prefs::Close();
+
+    InChildThenDie([&] {
+        Prefs::Open(file_);
+        Prefs::SetInt("endOfFrame", 2);
+        Prefs::DeleteKey("saved");
+        Prefs::EndOfFrame();
+        Prefs::SetInt("lostWithTheFrame", 3);
+    });
+    ASSERT_TRUE(Prefs::Open(file_));
+    EXPECT_EQ(Prefs::GetInt("endOfFrame"), 2);
+    EXPECT_FALSE(Prefs::HasKey("saved"));
+    EXPECT_FALSE(Prefs::HasKey("lostWithTheFrame"));
+}
+
+TEST_F(PrefsTest, DamagedFileFallsBackToPreviousCopyAndIsSetAside) {
+    struct Damage {
+        const char* name;
+        std::function<std::string(const std::string&)> apply;
+    };
+    const Damage damages[] = {
+        {"truncated", [](const std::string& s) { return s.substr(0, s.size() / 2); }},
+        {"empty", [](const std::string&) { return std::string(); }},
+        {"garbage", [](const std::string&) { return std::string("\x00\xff\x13garbage", 10); }},
+        {"value changed", [](const std::string& s) {
+             std::string t = s;
+             t.replace(t.find("\"v\":2"), 5, "\"v\":9");
+             return t;
+         }},
+        {"plain json", [](const std::string&) { return std::string(R"({"a":{"t":"i","v":2}})"); }},
+    };
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        fs::remove_all(dir_);
+        ASSERT_TRUE(Prefs::Open(file_));
+        Prefs::SetInt("a", 1);
+        Prefs::Save();
+        Prefs::SetInt("a", 2);
+        Prefs::Close();
+        const std::string damagedText = damage.apply(Read(file_));
+        Overwrite(file_, damagedText);
+
+        test::LogCapture log;
+        ASSERT_TRUE(Prefs::Open(file_));
+        EXPECT_EQ(Prefs::GetInt("a"), 1);
+        EXPECT_TRUE(log.Contains("warning")) << log.Text();
+        EXPECT_TRUE(log.Contains("damaged")) << log.Text();
+        auto copies = DamagedCopies();
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(Read(copies[0]), damagedText) << "the damaged file is kept as it was";
+
+        // The first frame writes a good current file again.
+        Prefs::EndOfFrame();
+        Prefs::Close();
+        ASSERT_TRUE(Prefs::Open(file_));
+        EXPECT_EQ(Prefs::GetInt("a"), 1);
+        EXPECT_EQ(DamagedCopies().size(), 1u);
+        Prefs::Close();
+    }
+}
+
+TEST_F(PrefsTest, BothCopiesDamagedStartsEmpty) {
+    ASSERT_TRUE(Prefs::Open(file_));
+    Prefs::SetInt("a", 1);
+    Prefs::Save();
+    Prefs::SetInt("a", 2);
+    Prefs::Close();
+    Overwrite(file_, "{");
+    Overwrite(fs::path(file_.string() + ".bak"), "}");
+
+    test::LogCapture log;
+    ASSERT_TRUE(Prefs::Open(file_));
+    EXPECT_FALSE(Prefs::HasKey("a"));
+    EXPECT_EQ(DamagedCopies().size(), 2u);
+    EXPECT_TRUE(log.Contains("no usable copy")) << log.Text();
+    Prefs::SetInt("b", 5);
+    EXPECT_TRUE(Prefs::Save());
+}
+
+TEST_F(PrefsTest, MissingFolderIsCreatedAndUnusableFolderIsReported) {
+    const fs::path deep = dir_ / "a" / "b" / "prefs.json";
+    ASSERT_TRUE(Prefs::Open(deep));
+    Prefs::SetString("k", "v");
+    ASSERT_TRUE(Prefs::Save());
+    EXPECT_TRUE(fs::is_regular_file(deep));
+    Prefs::Close();
+
+    // A regular file where the folder should be.
+    Overwrite(dir_ / "blocker", "x");
+    test::LogCapture log;
+    EXPECT_FALSE(Prefs::Open(dir_ / "blocker" / "prefs.json"));
+    Prefs::SetInt("still", 4);
+    EXPECT_EQ(Prefs::GetInt("still"), 4) << "the store keeps working in memory";
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_TRUE(log.Contains("error")) << log.Text();
+}
+
+// A writer killed at random moments never leaves a store that is damaged or mixes iterations.
+TEST_F(PrefsTest, SurvivesKillsDuringSaves) {
+    const std::vector<std::string> intKeys = {"SCORE_N", "TOTAL_STARS", "LEVEL_NO", "ActiveTheme",
+                                              "Level1", "Level2", "Level3", "index"};
+    auto textFor = [](int n) { return std::string(20000, static_cast<char>('a' + n % 26)) + std::to_string(n); };
+
+    std::mt19937 rng(20240611);
+    std::uniform_int_distribution<int> delayUs(0, 10000);
+    int last = 0;
+    int fallbacks = 0;
+    constexpr int kKills = 50;
+    for (int kill = 0; kill < kKills; ++kill) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(ready[0]);
+            spdlog::set_level(spdlog::level::off);
+            Prefs::Open(file_);
+            for (int n = Prefs::GetInt("iter") + 1;; ++n) {
+                for (const auto& k : intKeys) Prefs::SetInt(k, n);
+                Prefs::SetString("JSON_STRING", textFor(n));
+                Prefs::SetFloat("f", static_cast<float>(n) * 0.1f);
+                Prefs::SetInt("iter", n);
+                Prefs::Save();
+                if (ready[1] >= 0 && ::write(ready[1], "s", 1) == 1) {
+                    ::close(ready[1]);
+                    ready[1] = -1;
+                }
+            }
+        }
+        ::close(ready[1]);
+        // Once one save of this round is complete, kill at a random point of the next ones.
+        char c = 0;
+        ASSERT_EQ(::read(ready[0], &c, 1), 1);
+        ::close(ready[0]);
+        ::usleep(static_cast<useconds_t>(delayUs(rng)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        if (!fs::exists(file_)) ++fallbacks;
+        test::LogCapture log;
+        ASSERT_TRUE(Prefs::Open(file_));
+        ASSERT_TRUE(DamagedCopies().empty()) << "after kill " << kill << ": " << log.Text();
+        const int n = Prefs::GetInt("iter");
+        ASSERT_GT(n, last) << "a completed save was lost after kill " << kill;
+        for (const auto& k : intKeys) ASSERT_EQ(Prefs::GetInt(k), n) << k;
+        ASSERT_EQ(Prefs::GetString("JSON_STRING"), textFor(n));
+        ASSERT_EQ(Prefs::GetFloat("f"), static_cast<float>(n) * 0.1f);
+        last = n;
+        Prefs::Close();
+    }
+    std::printf("kills %d, saves completed %d, kills between the renames %d\n", kKills, last, fallbacks);
+}
+
+} // namespace
+} // namespace engine
