@@ -167,7 +167,8 @@ def hoop(passed):
 
 def wall():
     d = Doc(100, 30)
-    wood = "#c98a4b"
+    # Mahogany red, so a wall reads on every board finish, light or dark.
+    wood = "#c25a36"
     d.rect(1.5, 1.5, 97, 27, rx=6, fill=d.lin([(0, lighten(wood, 0.35)), (0.45, wood), (1, darken(wood, 0.35))]),
            stroke=INK, stroke_width=3)
     d.line(8, 9, 92, 9, stroke=WHITE, stroke_opacity=0.35, stroke_width=2.5, stroke_linecap="round")

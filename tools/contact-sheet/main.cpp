@@ -12,6 +12,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -130,6 +131,28 @@ SoundInfo MeasureSound(const fs::path& p, const std::string& rel, int freq, int 
   return info;
 }
 
+// "StrikerSprites/2" before "StrikerSprites/10": digit runs compare as numbers.
+bool NaturalLess(const fs::path& pa, const fs::path& pb) {
+  const std::string a = pa.generic_string(), b = pb.generic_string();
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (std::isdigit(static_cast<unsigned char>(a[i])) && std::isdigit(static_cast<unsigned char>(b[j]))) {
+      size_t ie = i, je = j;
+      while (ie < a.size() && std::isdigit(static_cast<unsigned char>(a[ie]))) ++ie;
+      while (je < b.size() && std::isdigit(static_cast<unsigned char>(b[je]))) ++je;
+      unsigned long na = std::stoul(a.substr(i, ie - i)), nb = std::stoul(b.substr(j, je - j));
+      if (na != nb) return na < nb;
+      i = ie;
+      j = je;
+    } else {
+      if (a[i] != b[j]) return a[i] < b[j];
+      ++i;
+      ++j;
+    }
+  }
+  return a.size() - i < b.size() - j;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -172,8 +195,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "contact-sheet: cannot read %s: %s\n", o.assets.string().c_str(), ec.message().c_str());
     return 1;
   }
-  std::sort(pictures.begin(), pictures.end());
-  std::sort(sounds.begin(), sounds.end());
+  std::sort(pictures.begin(), pictures.end(), NaturalLess);
+  std::sort(sounds.begin(), sounds.end(), NaturalLess);
 
   fs::path fontPath = o.assets / "Fonts" / "Game-Bold.ttf";
   TTF_Font* font = TTF_OpenFont(fontPath.string().c_str(), 15);
@@ -227,19 +250,24 @@ int main(int argc, char** argv) {
   DrawText(sheet, title, "Sounds (length, peak dBFS, loop seam jump)", pad, sy, ink);
   sy += 44;
   for (const auto& s : infos) {
-    char line[512];
+    bool music = s.path.rfind("Music/", 0) == 0;
+    char len[32], pk[48], seam[48], line[512];
+    std::snprintf(len, sizeof len, "%.2f s", s.seconds);
+    std::snprintf(pk, sizeof pk, "peak %.1f dBFS", s.peakDb);
+    std::snprintf(seam, sizeof seam, "seam jump %.4f", s.seam);
     if (s.ok) {
-      bool music = s.path.rfind("Music/", 0) == 0;
-      if (music)
-        std::snprintf(line, sizeof line, "%-48s %7.2f s   peak %6.1f dBFS   seam %.4f", s.path.c_str(), s.seconds, s.peakDb, s.seam);
-      else
-        std::snprintf(line, sizeof line, "%-48s %7.2f s   peak %6.1f dBFS", s.path.c_str(), s.seconds, s.peakDb);
+      std::snprintf(line, sizeof line, "%-48s %9s   %-16s %s", s.path.c_str(), len, pk, music ? seam : "");
+      SDL_Color col = s.peakDb < 0 ? ink : bad;
+      DrawText(sheet, font, s.path, pad, sy, ink);
+      DrawText(sheet, font, len, pad + 420, sy, ink);
+      DrawText(sheet, font, pk, pad + 540, sy, col);
+      if (music) DrawText(sheet, font, seam, pad + 720, sy, ink);
     } else {
       ++failures;
       std::snprintf(line, sizeof line, "%s FAILED: %s", s.path.c_str(), Mix_GetError());
+      DrawText(sheet, font, line, pad, sy, bad);
     }
     std::printf("SOUND %s\n", line);
-    DrawText(sheet, font, line, pad, sy, s.ok && s.peakDb < 0 ? ink : bad);
     sy += soundRow;
   }
 
