@@ -73,9 +73,12 @@ def board(n):
             v = x0 + k * FIELD / 10
             d.line(v, y0, v, y0 + FIELD, stroke=t["detail"], stroke_opacity=0.07, stroke_width=2)
             d.line(x0, v, x0 + FIELD, v, stroke=t["detail"], stroke_opacity=0.07, stroke_width=2)
+        # Neon tubes: a soft glow made of wide faint strokes under a thin bright core.
         for w, op in ((18, 0.12), (8, 0.25), (3, 0.9)):
             d.rect(x0 + 40, y0 + 40, FIELD - 80, FIELD - 80, rx=30, fill="none", stroke=t["caps"], stroke_opacity=op,
                    stroke_width=w)
+            d.rect(x0 + 70, y0 + 70, FIELD - 140, FIELD - 140, rx=20, fill="none", stroke=t["detail"],
+                   stroke_opacity=op * 0.6, stroke_width=w * 0.6)
     elif t["style"] == "felt":
         for k in range(0, 26):
             for j in range(0, 26):
