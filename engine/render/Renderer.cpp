@@ -1,0 +1,336 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL_image.h>
+#include <spdlog/spdlog.h>
+
+#include <cmath>
+#include <unordered_set>
+
+namespace engine {
+
+namespace {
+
+std::unordered_set<uint32_t>& LiveIds() {
+    static std::unordered_set<uint32_t> ids;
+    return ids;
+}
+uint32_t g_nextId = 1;
+
+SDL_Color ToSdl(Color c) {
+    auto b = [](float v) { return Uint8(std::lround(math::Clamp01(v) * 255.f)); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+SDL_Rect ToPixels(Rect r) {
+    int x0 = int(std::floor(r.x)), y0 = int(std::floor(r.y));
+    int x1 = int(std::ceil(r.xMax())), y1 = int(std::ceil(r.yMax()));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+} // namespace
+
+Renderer::Renderer() = default;
+Renderer::~Renderer() { Shutdown(); }
+
+bool Renderer::IsAlive(uint32_t id) { return LiveIds().count(id) != 0; }
+
+bool Renderer::Init(int w, int h, bool headless, const std::string& title) {
+    Shutdown();
+    w = std::max(1, w);
+    h = std::max(1, h);
+    if (headless) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        if (!renderer_) {
+            spdlog::error("Renderer: cannot create a {}x{} software surface: {}", w, h, SDL_GetError());
+            Shutdown();
+            return false;
+        }
+    } else {
+        if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+                spdlog::error("Renderer: SDL video init failed: {}", SDL_GetError());
+                return false;
+            }
+            ownsVideo_ = true;
+        }
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            spdlog::error("Renderer: cannot open a {}x{} window: {}", w, h, SDL_GetError());
+            Shutdown();
+            return false;
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) {
+            spdlog::warn("Renderer: no accelerated renderer ({}); drawing in software", SDL_GetError());
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!renderer_) {
+            spdlog::error("Renderer: cannot create a renderer: {}", SDL_GetError());
+            Shutdown();
+            return false;
+        }
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    id_ = g_nextId++;
+    LiveIds().insert(id_);
+    HandleResize();
+    return true;
+}
+
+void Renderer::Shutdown() {
+    vertices_.clear();
+    indices_.clear();
+    clips_.clear();
+    batchTexture_.reset();
+    batchSdl_ = nullptr;
+    if (renderer_) {
+        LiveIds().erase(id_);
+        SDL_DestroyRenderer(renderer_);  // frees every texture made for it
+        renderer_ = nullptr;
+    }
+    if (surface_) SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    ownsVideo_ = false;
+    width_ = height_ = 0;
+}
+
+void Renderer::HandleResize() {
+    if (!renderer_) return;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0) {
+        width_ = w;
+        height_ = h;
+    }
+}
+
+void Renderer::BeginFrame(Color clear) {
+    if (!renderer_) return;
+    vertices_.clear();
+    indices_.clear();
+    batchTexture_.reset();
+    batchSdl_ = nullptr;
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_Color c = ToSdl(clear);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+}
+
+void Renderer::Present() {
+    if (!renderer_) return;
+    Flush();
+    SDL_RenderPresent(renderer_);
+}
+
+SurfacePtr Renderer::ReadFrame() {
+    if (!renderer_) return nullptr;
+    Flush();
+    SDL_RenderFlush(renderer_);
+    if (surface_) return SurfacePtr(SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGBA32, 0));
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32));
+    if (out && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out->pixels, out->pitch) != 0) {
+        spdlog::error("Renderer: cannot read the frame back: {}", SDL_GetError());
+        out.reset();
+    }
+    return out;
+}
+
+bool Renderer::SaveFramePNG(const std::string& path) {
+    SurfacePtr frame = ReadFrame();
+    if (!frame) {
+        spdlog::error("Renderer: no frame to save to {}", path);
+        return false;
+    }
+    if (IMG_SavePNG(frame.get(), path.c_str()) != 0) {
+        spdlog::error("Renderer: cannot write {}: {}", path, IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+void Renderer::Flush() {
+    if (!renderer_ || indices_.empty()) return;
+    SDL_RenderGeometry(renderer_, batchSdl_, vertices_.data(), int(vertices_.size()), indices_.data(),
+                       int(indices_.size()));
+    vertices_.clear();
+    indices_.clear();
+}
+
+void Renderer::Use(const std::shared_ptr<Texture>& texture) {
+    if (texture == batchTexture_ && (!texture || texture->IsCurrent(id_))) return;
+    Flush();
+    batchTexture_ = texture;
+    batchSdl_ = texture ? texture->ForRenderer(renderer_, id_) : nullptr;
+}
+
+void Renderer::Quad(const SDL_FPoint p[4], const SDL_FPoint uv[4], SDL_Color c) {
+    int base = int(vertices_.size());
+    for (int i = 0; i < 4; ++i) vertices_.push_back({p[i], c, uv[i]});
+    for (int k : {0, 1, 2, 2, 3, 0}) indices_.push_back(base + k);
+}
+
+void Renderer::DrawSprite(const Sprite& sprite, Vector2 centerPx, Vector2 sizePx, float rotationDeg, Color tint,
+                          bool flipX, bool flipY) {
+    DrawSprite(sprite, centerPx, sizePx, rotationDeg, tint, flipX, flipY, sprite.pivot);
+}
+
+void Renderer::DrawSprite(const Sprite& sprite, Vector2 centerPx, Vector2 sizePx, float rotationDeg, Color tint,
+                          bool flipX, bool flipY, Vector2 pivot) {
+    if (!renderer_ || !sprite.valid() || tint.a <= 0 || sprite.rect.width <= 0 || sprite.rect.height <= 0) return;
+    float scale = std::max(std::abs(sizePx.x) / sprite.rect.width, std::abs(sizePx.y) / sprite.rect.height);
+    auto texture = sprite.TextureFor(scale);
+    if (!texture) return;
+    Use(texture);
+    if (!batchSdl_) return;
+
+    float left = -pivot.x * sizePx.x, right = (1 - pivot.x) * sizePx.x;
+    float top = -(1 - pivot.y) * sizePx.y, bottom = pivot.y * sizePx.y;
+    Vector2 local[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+    float rad = rotationDeg * math::Deg2Rad;
+    float cs = std::cos(rad), sn = std::sin(rad);
+    SDL_FPoint p[4];
+    for (int i = 0; i < 4; ++i) {
+        Vector2 l = local[i];
+        if (flipX) l.x = -l.x;
+        if (flipY) l.y = -l.y;
+        // Counter-clockwise on a y-down screen.
+        p[i] = {centerPx.x + l.x * cs + l.y * sn, centerPx.y - l.x * sn + l.y * cs};
+    }
+    float u0 = sprite.rect.x / sprite.imageSize.x, u1 = sprite.rect.xMax() / sprite.imageSize.x;
+    float v0 = sprite.rect.y / sprite.imageSize.y, v1 = sprite.rect.yMax() / sprite.imageSize.y;
+    SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    Quad(p, uv, ToSdl(tint));
+}
+
+void Renderer::DrawTexture(const std::shared_ptr<Texture>& texture, Rect uv, Rect dst, Color tint) {
+    if (!renderer_ || !texture || tint.a <= 0 || dst.width == 0 || dst.height == 0) return;
+    Use(texture);
+    if (!batchSdl_) return;
+    SDL_FPoint p[4] = {{dst.x, dst.y}, {dst.xMax(), dst.y}, {dst.xMax(), dst.yMax()}, {dst.x, dst.yMax()}};
+    SDL_FPoint t[4] = {{uv.x, uv.y}, {uv.xMax(), uv.y}, {uv.xMax(), uv.yMax()}, {uv.x, uv.yMax()}};
+    Quad(p, t, ToSdl(tint));
+}
+
+void Renderer::DrawSliced(const Sprite& sprite, Rect dst, Color tint, float borderScale) {
+    if (!renderer_ || !sprite.valid() || tint.a <= 0 || dst.width <= 0 || dst.height <= 0) return;
+    const SpriteBorder& b = sprite.border;
+    const Rect& r = sprite.rect;
+    borderScale = borderScale > 0 ? borderScale : 1;
+    float L = b.left * borderScale, R = b.right * borderScale, T = b.top * borderScale, B = b.bottom * borderScale;
+    float fx = L + R > dst.width ? dst.width / (L + R) : 1, fy = T + B > dst.height ? dst.height / (T + B) : 1;
+    L *= fx, R *= fx, T *= fy, B *= fy;
+    // Corners are drawn at borderScale x their natural size, so an SVG is rasterised for that.
+    float rasterScale = b.IsZero() ? std::max(dst.width / r.width, dst.height / r.height) : borderScale * std::min(fx, fy);
+    auto texture = sprite.TextureFor(rasterScale);
+    if (!texture) return;
+    Use(texture);
+    if (!batchSdl_) return;
+    const float xs[4] = {dst.x, dst.x + L, dst.xMax() - R, dst.xMax()};
+    const float ys[4] = {dst.y, dst.y + T, dst.yMax() - B, dst.yMax()};
+    const float us[4] = {r.x / sprite.imageSize.x, (r.x + b.left) / sprite.imageSize.x,
+                         (r.xMax() - b.right) / sprite.imageSize.x, r.xMax() / sprite.imageSize.x};
+    const float vs[4] = {r.y / sprite.imageSize.y, (r.y + b.top) / sprite.imageSize.y,
+                         (r.yMax() - b.bottom) / sprite.imageSize.y, r.yMax() / sprite.imageSize.y};
+    SDL_Color c = ToSdl(tint);
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            if (xs[col + 1] <= xs[col] || ys[row + 1] <= ys[row]) continue;
+            SDL_FPoint p[4] = {{xs[col], ys[row]}, {xs[col + 1], ys[row]}, {xs[col + 1], ys[row + 1]}, {xs[col], ys[row + 1]}};
+            SDL_FPoint t[4] = {{us[col], vs[row]}, {us[col + 1], vs[row]}, {us[col + 1], vs[row + 1]}, {us[col], vs[row + 1]}};
+            Quad(p, t, c);
+        }
+    }
+}
+
+void Renderer::FillRect(Rect r, Color c) {
+    if (!renderer_ || c.a <= 0 || r.width <= 0 || r.height <= 0) return;
+    Use(nullptr);
+    SDL_FPoint p[4] = {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}};
+    SDL_FPoint uv[4] = {};
+    Quad(p, uv, ToSdl(c));
+}
+
+void Renderer::DrawLine(Vector2 a, Vector2 b, float widthPx, Color c) {
+    Vector2 d = b - a;
+    if (!renderer_ || c.a <= 0 || widthPx <= 0 || d.sqrMagnitude() < 1e-8f) return;
+    Use(nullptr);
+    Vector2 n = Vector2{-d.y, d.x}.normalized() * (widthPx / 2);
+    SDL_FPoint p[4] = {{a.x + n.x, a.y + n.y}, {b.x + n.x, b.y + n.y}, {b.x - n.x, b.y - n.y}, {a.x - n.x, a.y - n.y}};
+    SDL_FPoint uv[4] = {};
+    Quad(p, uv, ToSdl(c));
+}
+
+void Renderer::FillCircle(Vector2 center, float radius, Color c) {
+    if (!renderer_ || c.a <= 0 || radius <= 0) return;
+    Use(nullptr);
+    // About one segment per 6 px of circumference keeps the edge round at any size.
+    int segments = std::clamp(int(std::ceil(2 * 3.14159265f * radius / 6)), 12, 128);
+    SDL_Color col = ToSdl(c);
+    int base = int(vertices_.size());
+    vertices_.push_back({{center.x, center.y}, col, {0, 0}});
+    for (int i = 0; i < segments; ++i) {
+        float a = 2 * 3.14159265f * float(i) / float(segments);
+        vertices_.push_back({{center.x + radius * std::cos(a), center.y + radius * std::sin(a)}, col, {0, 0}});
+    }
+    for (int i = 0; i < segments; ++i) {
+        indices_.push_back(base);
+        indices_.push_back(base + 1 + i);
+        indices_.push_back(base + 1 + (i + 1) % segments);
+    }
+}
+
+void Renderer::DrawText(const TextLayout& layout, Vector2 origin) {
+    if (!renderer_) return;
+    for (const Glyph& g : layout.Glyphs()) {
+        if (g.page < 0 || g.color.a <= 0) continue;
+        const auto& page = layout.Page(g);
+        if (!page) continue;
+        Use(page);
+        if (!batchSdl_) continue;
+        float pw = float(page->Width()), ph = float(page->Height());
+        Rect q{origin.x + g.quad.x, origin.y + g.quad.y, g.quad.width, g.quad.height};
+        SDL_FPoint p[4] = {{q.x, q.y}, {q.xMax(), q.y}, {q.xMax(), q.yMax()}, {q.x, q.yMax()}};
+        float u0 = float(g.src.x) / pw, u1 = float(g.src.x + g.src.w) / pw;
+        float v0 = float(g.src.y) / ph, v1 = float(g.src.y + g.src.h) / ph;
+        SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+        Quad(p, uv, ToSdl(g.color));
+    }
+}
+
+void Renderer::PushClip(Rect r) {
+    if (!renderer_) return;
+    Flush();
+    SDL_Rect clip = ToPixels(r);
+    if (!clips_.empty()) {
+        SDL_Rect out;
+        if (!SDL_IntersectRect(&clip, &clips_.back(), &out)) out = {clip.x, clip.y, 0, 0};
+        clip = out;
+    }
+    clips_.push_back(clip);
+    ApplyClip();
+}
+
+void Renderer::PopClip() {
+    if (!renderer_ || clips_.empty()) return;
+    Flush();
+    clips_.pop_back();
+    ApplyClip();
+}
+
+void Renderer::ApplyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    SDL_Rect c = clips_.back();
+    // SDL treats an empty clip rectangle as "no clip"; a 1-px clip far off screen hides everything.
+    if (c.w <= 0 || c.h <= 0) c = {-10, -10, 1, 1};
+    SDL_RenderSetClipRect(renderer_, &c);
+}
+
+} // namespace engine

@@ -1,0 +1,136 @@
+#include "engine/render/Texture.h"
+
+#include "engine/render/Renderer.h"
+
+#include <SDL_image.h>
+#include <spdlog/spdlog.h>
+
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+// SDL_RWops that appends everything written to a byte vector (SDL has no growing memory stream).
+struct VectorWriter {
+    static SDL_RWops* Open(std::vector<uint8_t>* out) {
+        SDL_RWops* rw = SDL_AllocRW();
+        if (!rw) return nullptr;
+        rw->type = SDL_RWOPS_UNKNOWN;
+        rw->hidden.unknown.data1 = out;
+        rw->hidden.unknown.data2 = nullptr;
+        rw->size = [](SDL_RWops* c) -> Sint64 { return Sint64(Out(c)->size()); };
+        rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+            Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? Pos(c) : Sint64(Out(c)->size());
+            Sint64 p = base + offset;
+            if (p < 0) return SDL_SetError("seek before start");
+            SetPos(c, p);
+            return p;
+        };
+        rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+        rw->write = [](SDL_RWops* c, const void* ptr, size_t size, size_t num) -> size_t {
+            auto& v = *Out(c);
+            size_t n = size * num;
+            size_t pos = size_t(Pos(c));
+            if (pos + n > v.size()) v.resize(pos + n);
+            if (n) std::memcpy(v.data() + pos, ptr, n);
+            SetPos(c, Sint64(pos + n));
+            return num;
+        };
+        rw->close = [](SDL_RWops* c) -> int {
+            SDL_FreeRW(c);
+            return 0;
+        };
+        return rw;
+    }
+    static std::vector<uint8_t>* Out(SDL_RWops* c) { return static_cast<std::vector<uint8_t>*>(c->hidden.unknown.data1); }
+    static Sint64 Pos(SDL_RWops* c) { return Sint64(reinterpret_cast<intptr_t>(c->hidden.unknown.data2)); }
+    static void SetPos(SDL_RWops* c, Sint64 p) { c->hidden.unknown.data2 = reinterpret_cast<void*>(intptr_t(p)); }
+};
+
+} // namespace
+
+Texture::Texture(SurfacePtr surface, bool smooth) : surface_(std::move(surface)), smooth_(smooth) {}
+
+Texture::~Texture() {
+    for (auto& u : uploads_) {
+        // A destroyed renderer has already freed its textures.
+        if (Renderer::IsAlive(u.rendererId)) SDL_DestroyTexture(u.texture);
+    }
+}
+
+std::shared_ptr<Texture> Texture::FromSurface(SurfacePtr surface, bool smooth) {
+    if (!surface) return nullptr;
+    // One pixel layout everywhere: the headless frame's, so software blits need no conversion.
+    if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+        SurfacePtr converted(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
+        if (!converted) {
+            spdlog::error("Texture: cannot convert a {}x{} surface: {}", surface->w, surface->h, SDL_GetError());
+            return nullptr;
+        }
+        surface = std::move(converted);
+    }
+    return std::shared_ptr<Texture>(new Texture(std::move(surface), smooth));
+}
+
+std::shared_ptr<Texture> Texture::FromBytes(const std::vector<uint8_t>& bytes, std::string_view what) {
+    if (bytes.empty()) {
+        spdlog::error("Texture: {} are empty", what);
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    SurfacePtr s(rw ? IMG_Load_RW(rw, 1) : nullptr);
+    if (!s) {
+        spdlog::error("Texture: cannot decode {} ({} bytes): {}", what, bytes.size(), IMG_GetError());
+        return nullptr;
+    }
+    return FromSurface(std::move(s));
+}
+
+std::vector<uint8_t> Texture::EncodePNG(SDL_Surface* surface) {
+    std::vector<uint8_t> out;
+    if (!surface) return out;
+    SDL_RWops* rw = VectorWriter::Open(&out);
+    if (!rw || IMG_SavePNG_RW(surface, rw, 1) != 0) {
+        spdlog::error("Texture: PNG encoding failed: {}", IMG_GetError());
+        out.clear();
+    }
+    return out;
+}
+
+bool Texture::IsCurrent(uint32_t rendererId) const {
+    for (const auto& u : uploads_)
+        if (u.rendererId == rendererId) return u.version == version_;
+    return false;
+}
+
+SDL_Texture* Texture::ForRenderer(SDL_Renderer* renderer, uint32_t rendererId) {
+    Upload* found = nullptr;
+    for (size_t i = 0; i < uploads_.size();) {
+        if (!Renderer::IsAlive(uploads_[i].rendererId)) {
+            uploads_.erase(uploads_.begin() + long(i));
+            continue;
+        }
+        if (uploads_[i].rendererId == rendererId) found = &uploads_[i];
+        ++i;
+    }
+    if (found) {
+        if (found->version == version_) return found->texture;
+        // Recreated rather than updated: the texture's format may differ from the surface's.
+        SDL_DestroyTexture(found->texture);
+        uploads_.erase(uploads_.begin() + (found - uploads_.data()));
+    }
+    if (failed_) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface_.get());
+    if (!t) {
+        failed_ = true;
+        spdlog::error("Texture: upload of a {}x{} texture failed: {}", surface_->w, surface_->h, SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    uploads_.push_back({rendererId, t, version_});
+    return t;
+}
+
+} // namespace engine

@@ -1,0 +1,62 @@
+// Pixels kept on the CPU as an SDL surface, uploaded lazily as an SDL texture for each renderer
+// that draws them (a texture belongs to one SDL_Renderer; the surface outlives them all).
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+class Texture {
+public:
+    /// Takes ownership of the surface (any format; kept as given). Null gives null.
+    static std::shared_ptr<Texture> FromSurface(SurfacePtr surface, bool smooth = true);
+    /// Decodes PNG, JPEG, SVG (at its own size) ... from memory, e.g. a downloaded picture.
+    /// Bad bytes give null and a logged error; `what` names the source in that message.
+    static std::shared_ptr<Texture> FromBytes(const std::vector<uint8_t>& bytes,
+                                              std::string_view what = "image bytes");
+    /// PNG file bytes of the surface; empty (logged) on failure.
+    static std::vector<uint8_t> EncodePNG(SDL_Surface* surface);
+
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int Width() const { return surface_->w; }
+    int Height() const { return surface_->h; }
+    SDL_Surface* Surface() const { return surface_.get(); }
+    std::vector<uint8_t> EncodePNG() const { return EncodePNG(surface_.get()); }
+
+    /// Call after changing the surface's pixels; renderers upload them again before the next draw.
+    void MarkDirty() { ++version_; }
+
+    /// The SDL texture for the renderer with this id (see Renderer::Id), created or refreshed on
+    /// demand. Null when the upload fails (logged once).
+    SDL_Texture* ForRenderer(SDL_Renderer* renderer, uint32_t rendererId);
+    /// Whether that renderer's copy is up to date with the surface.
+    bool IsCurrent(uint32_t rendererId) const;
+
+private:
+    Texture(SurfacePtr surface, bool smooth);
+
+    struct Upload {
+        uint32_t rendererId;
+        SDL_Texture* texture;
+        uint32_t version;
+    };
+    SurfacePtr surface_;
+    bool smooth_;
+    uint32_t version_ = 0;
+    bool failed_ = false;
+    std::vector<Upload> uploads_;
+};
+
+} // namespace engine
