@@ -50,6 +50,10 @@ std::string WriteCompact(const Json& value);
 /// (1.1f -> 1.10000002384186).
 Json NumberFromFloat(float f);
 
+/// `text` with every byte sequence that is not UTF-8 replaced by U+FFFD, as WriteCompact writes it.
+std::string ToValidUtf8(std::string_view text);
+bool IsValidUtf8(std::string_view text);
+
 /// "%.15G" of a double, independent of the C locale. Exposed for writers that emit numbers
 /// outside a Json tree.
 std::string FormatNumber(double d);

@@ -24,6 +24,9 @@ namespace {
 
 constexpr const char* kFormat = "carrom-prefs";
 constexpr int kVersion = 1;
+// The fixed start of every file we write; only the checksum digits vary.
+constexpr const char* kHeadBeforeCrc = R"({"format":"carrom-prefs","version":1,"crc32":)";
+constexpr std::string_view kHeadBeforeEntries = R"(,"entries":)";
 // Anything larger is not a settings file of ours; refuse it rather than read it into memory.
 constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 
@@ -41,6 +44,12 @@ struct Store {
 Store& S() {
     static Store store;
     return store;
+}
+
+// Text that is not UTF-8 cannot be stored as written; keep the U+FFFD form in memory too, so
+// the game reads the same before and after a restart.
+std::string CleanKey(const std::string& key) {
+    return IsValidUtf8(key) ? key : ToValidUtf8(key);
 }
 
 fs::path WithSuffix(const fs::path& p, const std::string& suffix) {
@@ -91,12 +100,10 @@ std::string Serialize(const Values& values) {
         }
         entries[key] = std::move(e);
     }
-    Json doc = Json::object();
-    doc["format"] = kFormat;
-    doc["version"] = kVersion;
-    doc["crc32"] = Crc32(WriteCompact(entries));
-    doc["entries"] = std::move(entries);
-    return WriteCompact(doc) + "\n";
+    // The checksum covers the entries exactly as they are on disk, so Deserialize needs no
+    // second rendering of the values to check it.
+    const std::string body = WriteCompact(entries);
+    return std::string(kHeadBeforeCrc) + std::to_string(Crc32(body)) + std::string(kHeadBeforeEntries) + body + "}\n";
 }
 
 // Validates the whole document: a store with one bad entry is not trusted at all.
@@ -118,7 +125,15 @@ std::optional<Values> Deserialize(const std::string& text, std::string& error) {
         error = "crc32 or entries missing";
         return std::nullopt;
     }
-    if (crc->get<std::uint64_t>() != Crc32(WriteCompact(*entries))) {
+    const size_t bodyStart = text.find(kHeadBeforeEntries);
+    if (bodyStart == std::string::npos || text.size() < bodyStart + kHeadBeforeEntries.size() + 2 ||
+        text.compare(text.size() - 2, 2, "}\n") != 0) {
+        error = "not in the layout we write";
+        return std::nullopt;
+    }
+    const size_t from = bodyStart + kHeadBeforeEntries.size();
+    const std::string_view body = std::string_view(text).substr(from, text.size() - 2 - from);
+    if (crc->get<std::uint64_t>() != Crc32(body)) {
         error = "checksum mismatch";
         return std::nullopt;
     }
@@ -318,18 +333,26 @@ bool Prefs::IsOpen() { return S().open; }
 
 const fs::path& Prefs::File() { return S().file; }
 
-bool Prefs::HasKey(const std::string& key) { return S().values.count(key) != 0; }
+bool Prefs::HasKey(const std::string& key) { return S().values.count(CleanKey(key)) != 0; }
 
 namespace {
 template <class T>
-T GetAs(const std::string& key, const T& def) {
+T GetAs(const std::string& rawKey, const T& def) {
+    const std::string key = CleanKey(rawKey);
     auto it = S().values.find(key);
     if (it == S().values.end()) return def;
     const T* v = std::get_if<T>(&it->second);
     return v ? *v : def;
 }
 template <class T>
-void SetAs(const std::string& key, T value) {
+void SetAs(const std::string& rawKey, T value) {
+    const std::string key = CleanKey(rawKey);
+    if constexpr (std::is_same_v<T, std::string>) {
+        if (!IsValidUtf8(value)) {
+            spdlog::warn("Prefs: value of \"{}\" is not UTF-8; stored with U+FFFD in its place", key);
+            value = ToValidUtf8(value);
+        }
+    }
     auto& values = S().values;
     auto it = values.find(key);
     if (it == values.end()) {
@@ -356,7 +379,7 @@ void Prefs::SetFloat(const std::string& key, float value) {
 }
 
 void Prefs::DeleteKey(const std::string& key) {
-    if (S().values.erase(key)) S().dirty = true;
+    if (S().values.erase(CleanKey(key))) S().dirty = true;
 }
 
 void Prefs::DeleteAll() {

@@ -63,6 +63,11 @@ TEST(JsonWriter, IntegersNonFiniteAndLiterals) {
 TEST(JsonWriter, StringEscapes) {
     Json j = std::string("q\"b\\s/\n\r\t\b\f\x01\x1f\x7f caf\xc3\xa9");
     EXPECT_EQ(WriteCompact(j), "\"q\\\"b\\\\s/\\n\\r\\t\\b\\f\\u0001\\u001f\x7f caf\xc3\xa9\"");
+    // Bytes that are not UTF-8 (a lone continuation, a cut-off sequence, an encoded surrogate)
+    // become U+FFFD so the text stays readable JSON; valid 2-, 3- and 4-byte sequences pass.
+    Json bad = std::string("a\x80" "b\xe2\x82 \xed\xa0\x80 \xe2\x82\xac\xf0\x9f\x8e\xaf");
+    EXPECT_EQ(WriteCompact(bad), "\"a\\ufffdb\\ufffd\\ufffd \\ufffd\\ufffd\\ufffd \xe2\x82\xac\xf0\x9f\x8e\xaf\"");
+    EXPECT_TRUE(ParseObject("{\"s\":" + WriteCompact(bad) + "}", nullptr));
     Json keyed = Json::object({{"a\"b", 1}});
     EXPECT_EQ(WriteCompact(keyed), "{\"a\\\"b\":1}");
 }

@@ -101,6 +101,7 @@ TEST_F(PrefsTest, ValuesSurviveReopenExactly) {
     Prefs::SetFloat("tiny", std::numeric_limits<float>::denorm_min());
     Prefs::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
     Prefs::SetFloat("inf", -std::numeric_limits<float>::infinity());
+    Prefs::SetString("notUtf8", "name\xff\xfe");
     Prefs::SetInt("gone", 1);
     Prefs::DeleteKey("gone");
     Prefs::Close();
@@ -113,6 +114,7 @@ TEST_F(PrefsTest, ValuesSurviveReopenExactly) {
     EXPECT_EQ(Prefs::GetFloat("tiny"), std::numeric_limits<float>::denorm_min());
     EXPECT_TRUE(std::isnan(Prefs::GetFloat("nan")));
     EXPECT_EQ(Prefs::GetFloat("inf"), -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(Prefs::GetString("notUtf8"), "name\xef\xbf\xbd\xef\xbf\xbd") << "kept, with U+FFFD";
     EXPECT_FALSE(Prefs::HasKey("gone"));
     EXPECT_TRUE(DamagedCopies().empty());
 }
