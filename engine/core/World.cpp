@@ -16,18 +16,13 @@ constexpr double kTimeEpsilon = 1e-6;
 } // namespace
 
 void World::Reset() {
+    for (auto& o : objects_)
+        if (!o->destroyed_ && !o->transform().parent()) DestroyNow(o.get());
+    FreeDestroyed();
+    objects_.clear();
     routines_.clear();
     invokes_.clear();
     destroys_.clear();
-    // Children before parents, so no destructor walks a freed parent.
-    while (!objects_.empty()) {
-        std::vector<GameObject*> all;
-        for (auto& o : objects_)
-            if (!o->transform().parent()) all.push_back(o.get());
-        for (GameObject* g : all) DestroyNow(g);
-        ApplyDestroys();
-        if (!objects_.empty() && all.empty()) objects_.clear();
-    }
     buildDepth_ = 0;
 }
 
@@ -255,8 +250,12 @@ bool World::ApplyDestroys() {
     // OnDestroy may have queued more; keep them for the next frame's end.
     for (auto& d : destroys_) later.push_back(d);
     destroys_ = std::move(later);
-    if (any) {
-        // Free destroyed objects children first so parents never outlive their transforms' users.
+    if (any) FreeDestroyed();
+    return any;
+}
+
+void World::FreeDestroyed() {
+    {
         std::vector<std::unique_ptr<GameObject>> dead;
         for (auto& o : objects_)
             if (o->destroyed_) dead.push_back(std::move(o));
@@ -271,7 +270,6 @@ bool World::ApplyDestroys() {
         StopDeadRoutines();
         dead.clear();
     }
-    return any;
 }
 
 void World::StopDeadRoutines() {
@@ -281,12 +279,9 @@ void World::StopDeadRoutines() {
 void World::DestroySceneObjects(const std::function<bool(const Scene*)>& which) {
     for (auto& o : objects_)
         if (!o->destroyed_ && !o->transform().parent() && which(o->scene_)) DestroyNow(o.get());
-    // Apply at once: a scene load frees the old scene before the new one is built.
-    auto saved = std::move(destroys_);
-    destroys_.clear();
-    ApplyDestroys();
-    for (auto& d : saved)
-        if (!d.alive.expired()) destroys_.push_back(d);
+    // Free at once: a scene load ends the old scene before the new one is built.
+    FreeDestroyed();
+    std::erase_if(destroys_, [](const PendingDestroy& d) { return d.alive.expired(); });
 }
 
 } // namespace engine

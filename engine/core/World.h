@@ -78,6 +78,7 @@ public:
 private:
     static void DestroyNow(GameObject* obj);
     static void StopDeadRoutines();
+    static void FreeDestroyed();
     static void CollectTree(GameObject* obj, std::vector<GameObject*>& out);
 
     static inline std::vector<std::unique_ptr<GameObject>> objects_;
