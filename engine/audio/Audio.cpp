@@ -1,0 +1,143 @@
+#include "engine/audio/Audio.h"
+
+#include <limits>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <spdlog/spdlog.h>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Math.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+constexpr int kFrequency = 44100;
+constexpr int kChannels = 32;
+// The board can have many sources sounding at once (every wall knock is a one-shot); grow the
+// channel pool on demand up to this.
+constexpr int kMaxChannels = 256;
+constexpr size_t kLogCap = 4096;
+
+struct State {
+    bool open = false;
+    bool subsystem = false;
+    int channels = 0;
+    std::vector<std::uint64_t> channelSerial; // the voice each channel was last given
+    std::uint64_t nextSerial = 1;
+    std::vector<PlayRecord> log;
+};
+
+// Never destroyed: sources left alive at exit may still stop their channels.
+State& St() {
+    static State* s = new State;
+    return *s;
+}
+
+int MixVolume(float v) { return static_cast<int>(math::Clamp01(v) * MIX_MAX_VOLUME + 0.5f); }
+} // namespace
+
+bool Audio::Init(bool headless) {
+    State& s = St();
+    if (s.open) return true;
+    if (headless) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        spdlog::warn("audio unavailable ({}); the game runs silently", SDL_GetError());
+        return false;
+    }
+    s.subsystem = true;
+    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+        spdlog::warn("the mixer cannot decode Ogg ({}); music will not sound", Mix_GetError());
+    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        spdlog::warn("cannot open the audio device ({}); the game runs silently", Mix_GetError());
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        s.subsystem = false;
+        return false;
+    }
+    s.channels = Mix_AllocateChannels(kChannels);
+    s.channelSerial.assign(static_cast<size_t>(s.channels), 0);
+    s.open = true;
+    spdlog::info("audio open on '{}' with {} channels", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?",
+                 s.channels);
+    return true;
+}
+
+void Audio::Shutdown() {
+    State& s = St();
+    if (!s.open) return;
+    Mix_HaltChannel(-1);
+    // Decoded sounds are in the device's format; a later device decodes them again.
+    AudioClip::ReleaseSamples();
+    Mix_CloseAudio();
+    Mix_Quit();
+    if (s.subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    s.subsystem = false;
+    s.open = false;
+    s.channels = 0;
+    s.channelSerial.clear();
+}
+
+bool Audio::deviceOpen() { return St().open; }
+
+const std::vector<PlayRecord>& Audio::Log() { return St().log; }
+
+void Audio::ClearLog() { St().log.clear(); }
+
+void Audio::Record(PlayRecord r) {
+    auto& log = St().log;
+    if (log.size() >= kLogCap) log.erase(log.begin(), log.begin() + kLogCap / 2);
+    log.push_back(std::move(r));
+}
+
+Voice Audio::Start(Mix_Chunk* chunk, int loops, float volume) {
+    State& s = St();
+    Voice v;
+    if (!s.open || !chunk) return v;
+    int free = -1;
+    for (int ch = 0; ch < s.channels && free < 0; ++ch)
+        if (!Mix_Playing(ch)) free = ch;
+    if (free < 0 && s.channels < kMaxChannels) {
+        free = s.channels;
+        s.channels = Mix_AllocateChannels(std::min(kMaxChannels, s.channels * 2));
+        s.channelSerial.resize(static_cast<size_t>(s.channels), 0);
+        if (free >= s.channels) free = -1;
+    }
+    if (free < 0) {
+        spdlog::warn("all {} audio channels busy; a sound is dropped", s.channels);
+        return v;
+    }
+    // Volume before play, so the first samples are not mixed at full volume.
+    Mix_Volume(free, MixVolume(volume));
+    if (Mix_PlayChannel(free, chunk, loops) < 0) {
+        spdlog::warn("cannot play a sound: {}", Mix_GetError());
+        return v;
+    }
+    v.channel = free;
+    v.serial = s.nextSerial++;
+    s.channelSerial[static_cast<size_t>(free)] = v.serial;
+    return v;
+}
+
+bool Audio::Playing(const Voice& v) {
+    State& s = St();
+    if (v.channel < 0) return Time::unscaledTime() < v.ends;
+    return s.open && v.channel < s.channels && s.channelSerial[static_cast<size_t>(v.channel)] == v.serial &&
+           Mix_Playing(v.channel) != 0;
+}
+
+void Audio::Halt(const Voice& v) {
+    State& s = St();
+    if (v.channel < 0 || !s.open || v.channel >= s.channels) return;
+    if (s.channelSerial[static_cast<size_t>(v.channel)] != v.serial) return;
+    Mix_HaltChannel(v.channel);
+    s.channelSerial[static_cast<size_t>(v.channel)] = 0;
+}
+
+void Audio::SetVolume(const Voice& v, float volume) {
+    if (!Playing(v) || v.channel < 0) return;
+    Mix_Volume(v.channel, MixVolume(volume));
+}
+
+} // namespace engine

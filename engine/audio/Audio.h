@@ -1,0 +1,54 @@
+// The audio device (SDL2_mixer) and the play log. Without a device (tests, a machine without
+// sound, or before Init) everything still works silently: sources keep their state, clips load
+// their length from the file, and every play is still logged.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace engine {
+
+/// One Play or PlayOneShot, as the game asked for it.
+struct PlayRecord {
+    std::string clip;   ///< the clip's name (file base name)
+    float volume = 0;   ///< effective volume 0..1: source volume × one-shot scale, 0 when muted
+    bool oneShot = false;
+    bool loop = false;
+    std::string source; ///< name of the object carrying the AudioSource
+    long frame = 0;     ///< Time::frameCount() when it was asked for
+};
+
+/// Which sound a source started, so it can later ask whether that sound still plays.
+struct Voice {
+    int channel = -1;
+    std::uint64_t serial = 0;
+    /// Without a device: when it ends, in unscaled seconds (infinity when looping).
+    double ends = 0;
+};
+
+class Audio {
+public:
+    /// Opens the mixer at 44.1 kHz stereo with 32 channels. Headless runs use SDL's dummy
+    /// driver, which mixes without hardware. A device that cannot open is a warning, not an
+    /// error: the game goes on silently. Returns whether a device is open.
+    static bool Init(bool headless);
+    static void Shutdown();
+    static bool deviceOpen();
+
+    /// Recent plays, oldest first (the oldest are dropped past a few thousand).
+    static const std::vector<PlayRecord>& Log();
+    static void ClearLog();
+    static void Record(PlayRecord r);
+
+    // Channel bookkeeping for AudioSource. A voice is only valid while its channel still plays
+    // the sound it was given; channels are reused once free.
+    /// Plays on a free channel (more are allocated when all are busy). loops: -1 forever.
+    static Voice Start(Mix_Chunk* chunk, int loops, float volume);
+    static bool Playing(const Voice& v);
+    static void Halt(const Voice& v);
+    static void SetVolume(const Voice& v, float volume);
+};
+
+} // namespace engine

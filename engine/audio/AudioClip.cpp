@@ -1,0 +1,212 @@
+#include "engine/audio/AudioClip.h"
+
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <spdlog/spdlog.h>
+
+#include "engine/audio/Audio.h"
+#include "engine/data/Assets.h"
+
+namespace engine {
+
+namespace {
+// Sound files above this are refused rather than read whole (the longest music loop is ~1 MB).
+constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+
+struct Cache {
+    // Keyed by assets folder + path, so a test with its own folder never sees another's clips.
+    std::map<std::string, std::shared_ptr<AudioClip>> clips;
+};
+
+Cache& C() {
+    static Cache c;
+    return c;
+}
+
+std::uint32_t U32(const std::string& b, size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<size_t>(i)]);
+    return v;
+}
+std::uint16_t U16(const std::string& b, size_t at) {
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) | (static_cast<unsigned char>(b[at + 1]) << 8));
+}
+std::uint64_t U64(const std::string& b, size_t at) {
+    return static_cast<std::uint64_t>(U32(b, at)) | (static_cast<std::uint64_t>(U32(b, at + 4)) << 32);
+}
+
+std::optional<float> WavLength(const std::string& b, std::string& why) {
+    if (b.size() < 12 || b.compare(8, 4, "WAVE") != 0) {
+        why = "not a WAVE file";
+        return std::nullopt;
+    }
+    std::uint32_t rate = 0, byteRate = 0, factSamples = 0;
+    std::uint16_t format = 0, blockAlign = 0;
+    bool haveFmt = false;
+    size_t at = 12;
+    while (at + 8 <= b.size()) {
+        std::string id = b.substr(at, 4);
+        std::uint32_t size = U32(b, at + 4);
+        size_t body = at + 8;
+        if (id == "fmt " && size >= 16 && body + 16 <= b.size()) {
+            format = U16(b, body);
+            rate = U32(b, body + 4);
+            byteRate = U32(b, body + 8);
+            blockAlign = U16(b, body + 12);
+            haveFmt = true;
+        } else if (id == "fact" && size >= 4 && body + 4 <= b.size()) {
+            factSamples = U32(b, body);
+        } else if (id == "data") {
+            if (!haveFmt || rate == 0 || blockAlign == 0) {
+                why = "no usable format before the sample data";
+                return std::nullopt;
+            }
+            // A truncated file plays what it has.
+            std::uint64_t bytes = std::min<std::uint64_t>(size, b.size() - body);
+            const bool pcm = format == 1 || format == 3 || format == 0xFFFE;
+            if (!pcm && factSamples > 0) return static_cast<float>(factSamples) / static_cast<float>(rate);
+            if (!pcm && byteRate > 0) return static_cast<float>(static_cast<double>(bytes) / byteRate);
+            return static_cast<float>(static_cast<double>(bytes / blockAlign) / rate);
+        }
+        at = body + size + (size & 1); // chunks are padded to even sizes
+    }
+    why = "no sample data";
+    return std::nullopt;
+}
+
+std::optional<float> OggLength(const std::string& b, std::string& why) {
+    // First page: the codec's identification header gives the sample rate.
+    if (b.size() < 28) {
+        why = "truncated Ogg file";
+        return std::nullopt;
+    }
+    const size_t segments = static_cast<unsigned char>(b[26]);
+    const size_t packet = 27 + segments;
+    const std::uint32_t serial = U32(b, 14);
+    double rate = 0;
+    std::uint64_t skip = 0;
+    if (packet + 16 <= b.size() && b[packet] == 1 && b.compare(packet + 1, 6, "vorbis") == 0) {
+        rate = U32(b, packet + 12);
+    } else if (packet + 12 <= b.size() && b.compare(packet, 8, "OpusHead") == 0) {
+        rate = 48000; // Opus positions always count 48 kHz samples
+        skip = U16(b, packet + 10);
+    } else {
+        why = "an Ogg stream that is neither Vorbis nor Opus";
+        return std::nullopt;
+    }
+    if (rate <= 0) {
+        why = "an Ogg stream without a sample rate";
+        return std::nullopt;
+    }
+    // Last page of the same stream: its granule position is the total sample count.
+    for (size_t at = b.size() >= 27 ? b.size() - 27 : 0;; --at) {
+        if (b.compare(at, 4, "OggS") == 0 && U32(b, at + 14) == serial) {
+            std::uint64_t granule = U64(b, at + 6);
+            if (granule != ~std::uint64_t{0}) return static_cast<float>((granule > skip ? granule - skip : 0) / rate);
+        }
+        if (at == 0) break;
+    }
+    why = "an Ogg stream without an end position";
+    return std::nullopt;
+}
+
+bool ReadFile(const std::filesystem::path& p, std::string& out, std::string& why) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(p, ec);
+    if (ec) {
+        why = ec.message();
+        return false;
+    }
+    if (size > kMaxFileBytes) {
+        why = "file too large";
+        return false;
+    }
+    std::ifstream in(p, std::ios::binary);
+    if (!in) {
+        why = "cannot open";
+        return false;
+    }
+    out.resize(static_cast<size_t>(size));
+    in.read(out.data(), static_cast<std::streamsize>(out.size()));
+    if (!in) {
+        why = "read error";
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+std::optional<float> AudioClip::ReadLength(const std::string& bytes, std::string& why) {
+    if (bytes.size() >= 4 && bytes.compare(0, 4, "RIFF") == 0) return WavLength(bytes, why);
+    if (bytes.size() >= 4 && bytes.compare(0, 4, "OggS") == 0) return OggLength(bytes, why);
+    why = "neither WAV nor Ogg";
+    return std::nullopt;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(std::string_view assetPath) {
+    std::string key = Assets::Root().string() + "|" + std::string(assetPath);
+    Cache& c = C();
+    if (auto it = c.clips.find(key); it != c.clips.end()) return it->second;
+    // A failure is remembered too (as nullptr) so a missing sound is reported once, not per play.
+    auto& slot = c.clips[key];
+
+    auto file = Assets::Resolve(assetPath, {".wav", ".ogg"});
+    if (!file) {
+        spdlog::error("audio clip '{}' not found under {}", assetPath, Assets::Root().string());
+        return nullptr;
+    }
+    std::string bytes, why;
+    std::optional<float> length;
+    if (ReadFile(*file, bytes, why)) length = ReadLength(bytes, why);
+    if (!length) {
+        spdlog::error("audio clip '{}' ({}) cannot be read: {}", assetPath, file->string(), why);
+        return nullptr;
+    }
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->assetPath_ = std::string(assetPath);
+    clip->name_ = file->stem().string();
+    clip->file_ = *file;
+    clip->length_ = *length;
+    if (Audio::deviceOpen() && !clip->chunk()) return nullptr;
+    slot = clip;
+    return clip;
+}
+
+void AudioClip::ClearCache() { C().clips.clear(); }
+
+void AudioClip::ReleaseSamples() {
+    for (auto& [key, clip] : C().clips) {
+        if (!clip || !clip->chunk_) continue;
+        Mix_FreeChunk(clip->chunk_);
+        clip->chunk_ = nullptr;
+    }
+}
+
+AudioClip::~AudioClip() {
+    if (chunk_) Mix_FreeChunk(chunk_);
+}
+
+Mix_Chunk* AudioClip::chunk() {
+    if (chunk_ || decodeFailed_ || !Audio::deviceOpen()) return chunk_;
+    chunk_ = Mix_LoadWAV_RW(SDL_RWFromFile(file_.string().c_str(), "rb"), 1);
+    if (!chunk_) {
+        decodeFailed_ = true;
+        spdlog::error("audio clip '{}' ({}) cannot be decoded: {}", assetPath_, file_.string(), Mix_GetError());
+        return nullptr;
+    }
+    // The decoded length is exact; the header's may be off by padding.
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&freq, &format, &channels) && freq > 0 && channels > 0) {
+        const int bytesPerSample = SDL_AUDIO_BITSIZE(format) / 8;
+        length_ = static_cast<float>(static_cast<double>(chunk_->alen) / (freq * channels * bytesPerSample));
+    }
+    return chunk_;
+}
+
+} // namespace engine
