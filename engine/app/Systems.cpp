@@ -5,6 +5,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/platform/Device.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine::systems {
 
@@ -38,15 +39,16 @@ Vector2 ToScreen(float x, float y) { return {x, static_cast<float>(g_height) - y
 } // namespace
 
 bool InitPresentation(int width, int height, bool headless, bool render, bool audio) {
-    (void)render;
     (void)audio;
     g_width = width;
     g_height = height;
     g_headless = headless;
+    // Headless runs that draw only on demand (tests) make their surface at the first saved frame.
+    if ((render || !headless) && !RenderSystem::Init(width, height, headless)) return false;
     return true;
 }
 
-void ShutdownPresentation() {}
+void ShutdownPresentation() { RenderSystem::Shutdown(); }
 
 bool PumpEvents() {
     SDL_Event e;
@@ -87,6 +89,7 @@ bool PumpEvents() {
                 g_width = e.window.data1;
                 g_height = e.window.data2;
                 Device::SetScreenSize(g_width, g_height);
+                RenderSystem::HandleResize();
             }
             break;
         default: break;
@@ -97,13 +100,10 @@ bool PumpEvents() {
 
 void StepPhysics(float dt) { (void)dt; }
 void AdvanceTweens(float dt) { (void)dt; }
-void Render() {}
-void Present() {}
-bool SaveFrame(const std::filesystem::path& file) {
-    spdlog::warn("no renderer yet; frame {} not saved", file.string());
-    return false;
-}
-Renderer* GetRenderer() { return nullptr; }
+void Render() { RenderSystem::Render(); }
+void Present() { RenderSystem::Present(); }
+bool SaveFrame(const std::filesystem::path& file) { return RenderSystem::SaveFrame(file); }
+Renderer* GetRenderer() { return RenderSystem::Get(); }
 void ResetModules() {}
 
 } // namespace engine::systems

@@ -1,0 +1,130 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/PropertyReader.h"
+#include "engine/render/Renderer.h"
+
+#include <cmath>
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(SpriteRenderer);
+
+namespace {
+// The farthest a corner of a w × h box lies from its pivot.
+float ReachFromPivot(Vector2 sizePx, Vector2 pivot) {
+    float x = std::abs(sizePx.x) * std::max(std::abs(pivot.x), std::abs(1 - pivot.x));
+    float y = std::abs(sizePx.y) * std::max(std::abs(pivot.y), std::abs(1 - pivot.y));
+    return std::sqrt(x * x + y * y);
+}
+} // namespace
+
+void SpriteRenderer::SetSprite(std::string_view assetPath) { sprite_ = Sprite::Load(assetPath); }
+
+Vector2 SpriteRenderer::localSize() const {
+    if (drawMode == SpriteDrawMode::Sliced) return size;
+    return sprite_.valid() ? sprite_.worldSize() : Vector2{};
+}
+
+Rect SpriteRenderer::bounds() const {
+    Vector3 p = transform().position();
+    if (!sprite_.valid()) return {p.x, p.y, 0, 0};
+    Vector3 s = transform().lossyScale();
+    Vector2 sz = localSize();
+    float w = sz.x * s.x, h = sz.y * s.y;
+    float left = -sprite_.pivot.x * w, bottom = -sprite_.pivot.y * h;
+    float rad = transform().rotation() * math::Deg2Rad;
+    float cs = std::cos(rad), sn = std::sin(rad);
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (Vector2 c : {Vector2{left, bottom}, Vector2{left + w, bottom}, Vector2{left, bottom + h},
+                      Vector2{left + w, bottom + h}}) {
+        float x = p.x + c.x * cs - c.y * sn, y = p.y + c.x * sn + c.y * cs;
+        minX = std::min(minX, x), maxX = std::max(maxX, x);
+        minY = std::min(minY, y), maxY = std::max(maxY, y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+void SpriteRenderer::Read(PropertyReader& r) {
+    ReadRenderable(r);
+    std::string path = r.String("sprite");
+    if (!path.empty()) SetSprite(path);
+    color_ = r.Col("color", color_);
+    flipX = r.Bool("flipX", flipX);
+    flipY = r.Bool("flipY", flipY);
+    std::string mode = r.String("drawMode", "simple");
+    if (mode == "simple") drawMode = SpriteDrawMode::Simple;
+    else if (mode == "sliced") drawMode = SpriteDrawMode::Sliced;
+    else r.Error("drawMode", "expected \"simple\" or \"sliced\"");
+    // A sliced sprite without a size starts at the sprite's own size.
+    size = r.Vec2("size", drawMode == SpriteDrawMode::Sliced && sprite_.valid() ? sprite_.worldSize() : size);
+}
+
+void SpriteRenderer::Draw(Renderer& renderer, const RenderView& view) {
+    if (!sprite_.valid() || color_.a <= 0) return;
+    const Transform& t = transform();
+    Vector3 scale = t.lossyScale();
+    Vector2 local = localSize();
+    Vector2 sizePx{view.ToPixels(local.x * std::abs(scale.x)), view.ToPixels(local.y * std::abs(scale.y))};
+    if (sizePx.x <= 0 || sizePx.y <= 0) return;
+    Vector2 at = view.ToPixels(t.position());
+    if (!view.Overlaps(at, ReachFromPivot(sizePx, sprite_.pivot))) return;
+    bool fx = flipX != (scale.x < 0), fy = flipY != (scale.y < 0);
+    float rotation = t.rotation();
+
+    if (drawMode == SpriteDrawMode::Simple || sprite_.border.IsZero()) {
+        renderer.DrawSprite(sprite_, at, sizePx, rotation, color_, fx, fy);
+        return;
+    }
+    // Border pixels keep their world size: source px / ppu, times the scale, in frame px.
+    Vector2 borderScale{view.ToPixels(std::abs(scale.x) / sprite_.pixelsPerUnit),
+                        view.ToPixels(std::abs(scale.y) / sprite_.pixelsPerUnit)};
+    DrawSliced(renderer, at, sizePx, rotation, borderScale, fx, fy);
+}
+
+// Nine quads laid out about the pivot in the object's frame, then turned with it; each is drawn
+// from one raster so an SVG is rasterised once, at the corners' scale.
+void SpriteRenderer::DrawSliced(Renderer& renderer, Vector2 pivotPx, Vector2 sizePx, float rotation,
+                                Vector2 borderScale, bool fx, bool fy) {
+    const SpriteBorder& b = sprite_.border;
+    const Rect& r = sprite_.rect;
+    float L = b.left * borderScale.x, R = b.right * borderScale.x;
+    float B = b.bottom * borderScale.y, T = b.top * borderScale.y;
+    // Borders shrink together when the sprite is drawn smaller than they are.
+    float kx = L + R > sizePx.x ? sizePx.x / (L + R) : 1, ky = B + T > sizePx.y ? sizePx.y / (B + T) : 1;
+    L *= kx, R *= kx, B *= ky, T *= ky;
+
+    // An axis without borders is one stretched strip and needs its full drawn resolution.
+    float sx = (b.left + b.right > 0) ? borderScale.x * kx : sizePx.x / r.width;
+    float sy = (b.bottom + b.top > 0) ? borderScale.y * ky : sizePx.y / r.height;
+    auto texture = sprite_.TextureFor(std::max(sx, sy));
+    if (!texture) return;
+    float tx = float(texture->Width()) / sprite_.imageSize.x, ty = float(texture->Height()) / sprite_.imageSize.y;
+
+    // Local layout in px with y up, origin at the pivot.
+    float left = -sprite_.pivot.x * sizePx.x, bottom = -sprite_.pivot.y * sizePx.y;
+    const float xs[4] = {left, left + L, left + sizePx.x - R, left + sizePx.x};
+    const float ys[4] = {bottom, bottom + B, bottom + sizePx.y - T, bottom + sizePx.y};
+    // Source columns left to right; source rows bottom to top (the image's y runs down).
+    const float us[4] = {r.x, r.x + b.left, r.xMax() - b.right, r.xMax()};
+    const float vs[4] = {r.yMax(), r.yMax() - b.bottom, r.y + b.top, r.y};
+
+    float rad = rotation * math::Deg2Rad;
+    float cs = std::cos(rad), sn = std::sin(rad);
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            float w = xs[col + 1] - xs[col], h = ys[row + 1] - ys[row];
+            float sw = us[col + 1] - us[col], sh = vs[row] - vs[row + 1];
+            if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0) continue;
+            Vector2 c{(xs[col] + xs[col + 1]) * 0.5f, (ys[row] + ys[row + 1]) * 0.5f};
+            if (fx) c.x = -c.x;
+            if (fy) c.y = -c.y;
+            Vector2 on{pivotPx.x + c.x * cs - c.y * sn, pivotPx.y - (c.x * sn + c.y * cs)};
+            Sprite cell = Sprite::FromTexture(texture, Rect{us[col] * tx, vs[row + 1] * ty, sw * tx, sh * ty},
+                                              sprite_.pixelsPerUnit);
+            renderer.DrawSprite(cell, on, {w, h}, rotation, color_, fx, fy, {0.5f, 0.5f});
+        }
+    }
+}
+
+} // namespace engine
