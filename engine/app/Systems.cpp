@@ -5,7 +5,14 @@
 
 #include "engine/input/Input.h"
 #include "engine/platform/Device.h"
+#include "engine/audio/Audio.h"
+#include "engine/input/EventSystem.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/UI.h"
 
 namespace engine::systems {
 
@@ -39,16 +46,29 @@ Vector2 ToScreen(float x, float y) { return {x, static_cast<float>(g_height) - y
 } // namespace
 
 bool InitPresentation(int width, int height, bool headless, bool render, bool audio) {
-    (void)audio;
     g_width = width;
     g_height = height;
     g_headless = headless;
     // Headless runs that draw only on demand (tests) make their surface at the first saved frame.
     if ((render || !headless) && !RenderSystem::Init(width, height, headless)) return false;
+    // Without a device the sources still keep their play log.
+    if (audio) Audio::Init(headless);
+    ui::Init();
+    // Presses that hit no UI element go to the collider under the pointer.
+    EventSystem::AddRaycaster(EventSystem::kWorldPriority, [](Vector2 screen) -> GameObject* {
+        Camera* cam = Camera::main();
+        if (!cam) return nullptr;
+        Vector3 p = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+        Collider2D* c = Physics2D::OverlapPoint({p.x, p.y});
+        return c ? &c->gameObject() : nullptr;
+    });
     return true;
 }
 
-void ShutdownPresentation() { RenderSystem::Shutdown(); }
+void ShutdownPresentation() {
+    Audio::Shutdown();
+    RenderSystem::Shutdown();
+}
 
 bool PumpEvents() {
     SDL_Event e;
@@ -98,12 +118,18 @@ bool PumpEvents() {
     return true;
 }
 
-void StepPhysics(float dt) { (void)dt; }
-void AdvanceTweens(float dt) { (void)dt; }
+void StepPhysics(float dt) { Physics2D::Simulate(dt); }
+void AdvanceTweens(float dt) { Tween::Advance(dt); }
 void Render() { RenderSystem::Render(); }
 void Present() { RenderSystem::Present(); }
 bool SaveFrame(const std::filesystem::path& file) { return RenderSystem::SaveFrame(file); }
 Renderer* GetRenderer() { return RenderSystem::Get(); }
-void ResetModules() {}
+void ResetModules() {
+    Tween::Reset();
+    ui::Reset();
+    EventSystem::ClearRaycasters();
+    Physics2D::Reset();
+    Audio::ClearLog();
+}
 
 } // namespace engine::systems
