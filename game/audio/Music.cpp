@@ -7,10 +7,21 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/PropertyReader.h"
 #include "engine/storage/Prefs.h"
+#include "engine/ui/Actions.h"
 
 namespace Carrom {
 
 ENGINE_REGISTER_COMPONENT_AS(Carrom::Music, Music, "Music");
+
+namespace {
+const bool registered = [] {
+    engine::ui::Actions::Register<Music>("Music", "PlayMusic",
+                                         std::function<void(Music&, const engine::ActionArg&)>([](Music& m, const engine::ActionArg& a) {
+                                             if (auto* i = std::get_if<int>(&a)) m.PlayMusic(*i);
+                                         }));
+    return true;
+}();
+} // namespace
 
 void Music::Read(engine::PropertyReader& r) {
     for (const std::string& path : r.Strings("clips")) clips.push_back(engine::AudioClip::Load(path));

@@ -6,12 +6,26 @@
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/storage/Prefs.h"
+#include "engine/ui/Actions.h"
 #include "engine/ui/Image.h"
 #include "game/services/InitFlurry.h"
 
 namespace Carrom {
 
 ENGINE_REGISTER_COMPONENT_AS(Carrom::SettingsButtonManager, SettingsButtonManager, "SettingsButtonManager");
+
+namespace {
+// The settings button and the two switches bind to these in data.
+const bool registered = [] {
+    using engine::ui::Actions;
+    using Fn = std::function<void(SettingsButtonManager&, const engine::ActionArg&)>;
+    const char* c = "SettingsButtonManager";
+    Actions::Register<SettingsButtonManager>(c, "SettingsClicked", Fn([](SettingsButtonManager& s, const engine::ActionArg&) { s.SettingsClicked(); }));
+    Actions::Register<SettingsButtonManager>(c, "SfxClicked", Fn([](SettingsButtonManager& s, const engine::ActionArg&) { s.SfxClicked(); }));
+    Actions::Register<SettingsButtonManager>(c, "MusicClicked", Fn([](SettingsButtonManager& s, const engine::ActionArg&) { s.MusicClicked(); }));
+    return true;
+}();
+} // namespace
 
 void SettingsButtonManager::Read(engine::PropertyReader& r) {
     r.Ref("SettingsAnimator", SettingsAnimator, true);
