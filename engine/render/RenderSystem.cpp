@@ -6,6 +6,7 @@
 #include "engine/render/Renderable.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteCache.h"
+#include "engine/ui/UI.h"
 
 #include <spdlog/spdlog.h>
 
@@ -66,6 +67,8 @@ void RenderSystem::Render() {
     Camera* camera = Camera::main();
     r.BeginFrame(camera ? camera->backgroundColor : Color::Black());
     if (camera) DrawWorld(r, *camera);
+    r.Flush();
+    ui::RenderCanvases(r);
     r.Flush();
     g_drawn = true;
 }
