@@ -149,13 +149,13 @@ std::optional<float> AudioClip::ReadLength(const std::string& bytes, std::string
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view assetPath) {
-    std::string key = Assets::Root().string() + "|" + std::string(assetPath);
     Cache& c = C();
-    if (auto it = c.clips.find(key); it != c.clips.end()) return it->second;
-    // A failure is remembered too (as nullptr) so a missing sound is reported once, not per play.
-    auto& slot = c.clips[key];
-
     auto file = Assets::Resolve(assetPath, {".wav", ".ogg"});
+    // Keyed by the file, so "Sounds/Impact" and "Sounds/Impact.wav" are one clip and another
+    // assets folder never sees these. Failures are kept too (as nullptr): reported once.
+    const std::string key = file ? file->string() : Assets::Root().string() + "|" + std::string(assetPath);
+    if (auto it = c.clips.find(key); it != c.clips.end()) return it->second;
+    auto& slot = c.clips[key];
     if (!file) {
         spdlog::error("audio clip '{}' not found under {}", assetPath, Assets::Root().string());
         return nullptr;
