@@ -1,0 +1,319 @@
+#include "game/hub/HomeSceneScript.h"
+
+#include <spdlog/spdlog.h>
+
+#include "engine/core/Colorable.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/PropertyReader.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/data/Assets.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Device.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/storage/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/audio/SFXManager.h"
+#include "game/home/LevelSelect.h"
+#include "game/hub/LevelInfo.h"
+#include "game/hub/StoredKeyConstants.h"
+#include "game/services/AdMobHandler.h"
+#include "game/services/InitFlurry.h"
+#include "game/trickshot/GameManager.h"
+
+namespace Carrom {
+
+ENGINE_REGISTER_COMPONENT_AS(Carrom::HomeSceneScript, HomeSceneScript, "HomeSceneScript");
+
+namespace {
+
+// Screen shape thresholds: the single-precision 1.4 and 2.1 compared in double precision.
+constexpr double kSquat = static_cast<double>(1.4f);
+constexpr double kTall = static_cast<double>(2.1f);
+
+double ScreenRatio() {
+    int w = engine::Device::ScreenWidth();
+    return w > 0 ? static_cast<double>(engine::Device::ScreenHeight()) / static_cast<double>(w) : 0.0;
+}
+
+void SetInteractable(engine::GameObject* g, bool on) {
+    if (!g) return;
+    if (auto* b = g->GetComponent<engine::Button>()) b->SetInteractable(on);
+}
+
+void SetAnchored(engine::GameObject* g, engine::Vector2 p) {
+    if (!g) return;
+    if (auto* rt = g->GetComponent<engine::RectTransform>()) rt->SetAnchoredPosition(p);
+}
+
+void Show(engine::GameObject* g, bool on) {
+    if (g) g->SetActive(on);
+}
+
+} // namespace
+
+void HomeSceneScript::Read(engine::PropertyReader& r) {
+    r.Ref("backButton", backButton);
+    r.Ref("TotalStarsPanel", TotalStarsPanel);
+    r.Ref("PreviousLevelButton", PreviousLevelButton);
+    r.Ref("NextLevelButton", NextLevelButton);
+    r.Ref("HomeShopButton", HomeShopButton);
+    r.Ref("LevelShopButton", LevelShopButton);
+    r.Ref("HomeScreenAnimator", HomeScreenAnimator, true);
+    r.Ref("TitleShineAnimator", TitleShineAnimator, true);
+}
+
+void HomeSceneScript::Awake() {
+    engine::Time::SetTargetFrameRate(60);
+    HomeSceneScript* live = Instance();
+    if (live && live != this) {
+        // The home scene was loaded again: the first hub stays and refreshes for it.
+        handedOver_ = true;
+        live->GetSceneNumber();
+        live->CountStars(0);
+        live->CheckActiveScene();
+        gameObject().SetActive(false);
+        AdMobHandler::HideBannerAd();
+        return;
+    }
+    instance = this;
+}
+
+void HomeSceneScript::Start() {
+    if (handedOver_) return;
+    if (HomeScreenAnimator) HomeScreenAnimator->SetEnabled(false);
+    if (TitleShineAnimator) {
+        TitleShineAnimator->SetEnabled(false);
+        if (auto* shine = TitleShineAnimator->transform().GetChild(0)) shine->gameObject().SetActive(false);
+    }
+    // The consent popup starts the animations once answered; without one there is nothing to wait for.
+    if (engine::Prefs::HasKey("AdvetisementStatus") || !engine::GameObject::Find("PrivacyPolicyPopup"))
+        StartAnimations();
+
+    StartRoutine(JsonParsing(""));
+    scoreArray = engine::Json::object();
+    if (TotalStarsPanel) totalStarsCountText = TotalStarsPanel->GetComponentInChildren<engine::Text>(true);
+    GetSceneNumber();
+    CountStars(0);
+    CheckActiveScene();
+    engine::DontDestroyOnLoad(&gameObject());
+
+    std::string error;
+    if (auto parsed = engine::ParseObject(carromJsonString, &error)) {
+        levelArray = std::move(*parsed);
+    } else {
+        levelArray = engine::Json::object();
+        spdlog::error("JSONText/carrom_json: the levels text is not a JSON object ({}); no levels can be played", error);
+    }
+}
+
+engine::Routine HomeSceneScript::JsonParsing(std::string uri) {
+    (void)uri;
+    auto text = engine::Assets::LoadText("JSONText/carrom_json");
+    carromJsonString = text ? *text : std::string{};
+    engine::Prefs::SetString(StoredKeyConstants::CARROM_LEVELS, carromJsonString);
+    co_await engine::WaitForSeconds{1};
+}
+
+void HomeSceneScript::JSONParsing() { StartRoutine(JsonParsing("")); }
+
+void HomeSceneScript::AddLevelsScore() {
+    std::string stored = engine::Prefs::GetString(StoredKeyConstants::SCORE);
+    auto levels = engine::ParseObject(carromJsonString, nullptr);
+    if (!stored.empty()) {
+        scoreJsonString = stored;
+        std::string error;
+        if (auto parsed = engine::ParseObject(stored, &error)) {
+            scoreArray = std::move(*parsed);
+        } else {
+            // Keep the player's text: it is copied aside before anything is written over it.
+            spdlog::error("stored score table is not a JSON object ({}); levels read as unplayed until the next result", error);
+            scoreArray = engine::Json::object();
+            if (!engine::Prefs::HasKey("SCORE_DAMAGED")) engine::Prefs::SetString("SCORE_DAMAGED", stored);
+        }
+    } else if (!carromJsonString.empty() && levels) {
+        size_t n = engine::MemberCount(*levels);
+        for (size_t i = 1; i <= n; ++i) {
+            engine::Json entry = engine::Json::object();
+            entry["score"] = 0;
+            entry["gold"] = 10;
+            scoreArray["Level" + std::to_string(i)] = entry;
+        }
+        SetScoreSetting(engine::WriteCompact(scoreArray));
+    }
+    LevelSelect::num = levels ? static_cast<int>(engine::MemberCount(*levels)) : 0;
+}
+
+void HomeSceneScript::SetScoreSetting(const std::string& str) {
+    scoreJsonString = str;
+    engine::Prefs::SetString(StoredKeyConstants::SCORE, str);
+}
+
+int HomeSceneScript::ScoreOf(const std::string& levelName) const {
+    const engine::Json* level = engine::Member(scoreArray, levelName);
+    return level ? engine::ReadInt(engine::Member(*level, "score")) : 0;
+}
+
+void HomeSceneScript::SetScore(const std::string& levelName, int stars) {
+    if (!scoreArray.is_object()) scoreArray = engine::Json::object();
+    if (!scoreArray.contains(levelName) || !scoreArray[levelName].is_object()) scoreArray[levelName] = engine::Json::object();
+    scoreArray[levelName]["score"] = stars;
+    SetScoreSetting(engine::WriteCompact(scoreArray));
+}
+
+void HomeSceneScript::CountStars(int add) {
+    int total = engine::Prefs::GetInt(StoredKeyConstants::TOTAL_STARS) + add;
+    if (totalStarsCountText) totalStarsCountText->SetText(std::to_string(total));
+    engine::Prefs::SetInt(StoredKeyConstants::TOTAL_STARS, total);
+    starsCount = total;
+}
+
+void HomeSceneScript::NewLevel(int newLevel) {
+    CounterAds += 1;
+    if (CounterAds > 2) {
+        CounterAds = 0;
+        AdMobHandler::ShowInterstitialAd();
+    }
+    GameManager::levelNumber += newLevel;
+    if (GameManager::levelNumber > GameManager::noOfLevel) GameManager::levelNumber = 1;
+    InitFlurry::LogFlurry("Level Started", "Action", std::to_string(GameManager::levelNumber));
+    LoadScene(2);
+}
+
+int HomeSceneScript::CheckStrikerBought() {
+    int count = 0;
+    for (int n = 2; n <= 10; ++n)
+        if (engine::Prefs::HasKey(std::string(StoredKeyConstants::STRIKER_SPRITE) + std::to_string(n))) ++count;
+    if (count == 9) {
+        setAlpha("Star");
+        setTextAlpha("TotalStars");
+    }
+    return count;
+}
+
+void HomeSceneScript::LoadScene(int i) { engine::SceneManager::LoadScene(i); }
+
+void HomeSceneScript::GetSceneNumber() { sceneNumber = engine::SceneManager::GetActiveScene()->buildIndex(); }
+
+void HomeSceneScript::CheckActiveScene() {
+    const int n = sceneNumber;
+    bool overlay = n != 0 && n != 4 && n != 5;
+    Show(backButton ? &backButton->gameObject() : nullptr, overlay);
+    Show(TotalStarsPanel.get(), overlay);
+    Show(PreviousLevelButton.get(), overlay);
+    Show(NextLevelButton.get(), overlay);
+    if (n == 3) Show(TotalStarsPanel.get(), true);
+    if (n != 2) {
+        Show(PreviousLevelButton.get(), false);
+        Show(NextLevelButton.get(), false);
+        if (n == 3) Show(backButton ? &backButton->gameObject() : nullptr, true);
+    }
+    Show(HomeShopButton.get(), false);
+    Show(LevelShopButton.get(), false);
+    if (n == 0) Show(HomeShopButton.get(), true);
+    if (n == 1) Show(LevelShopButton.get(), true);
+    double ratio = ScreenRatio();
+    if (ratio < kSquat) {
+        SetAnchored(PreviousLevelButton.get(), {150, -670});
+        SetAnchored(NextLevelButton.get(), {-150, -670});
+    } else if (ratio >= kTall) {
+        SetAnchored(PreviousLevelButton.get(), {20, -600});
+        SetAnchored(NextLevelButton.get(), {-20, -600});
+    }
+    SetNavigationButtons();
+}
+
+void HomeSceneScript::SetCameraOrthographicSize() {
+    camera = engine::Camera::main();
+    int w = engine::Device::ScreenWidth(), h = engine::Device::ScreenHeight();
+    if (w <= 0 || h <= 0) return;
+    ht = static_cast<float>(h) * 10.24f / static_cast<float>(w);
+    if (camera) {
+        camera->orthographicSize = ht * 0.72f;
+        engine::Vector3 p = camera->ScreenToWorldPoint({static_cast<float>(w - 1), static_cast<float>(h - 1), 0});
+        screenPos = {p.x, p.y};
+    }
+    CheckStrikerBought();
+}
+
+void HomeSceneScript::SetNavigationButtons() {
+    int n = GameManager::levelNumber;
+    int c = LevelInfo::CompletedCount();
+    spdlog::info("levelNumber = {}", n);
+    spdlog::info("levelsCompleted = {}", c + 1);
+    SetInteractable(PreviousLevelButton.get(), true);
+    SetInteractable(NextLevelButton.get(), true);
+    if (n > c) SetInteractable(NextLevelButton.get(), false);
+    if (n < 2) SetInteractable(PreviousLevelButton.get(), false);
+}
+
+void HomeSceneScript::SetActiveObjects(bool flag, const std::vector<engine::GameObject*>& objects) {
+    for (engine::GameObject* g : objects) Show(g, flag);
+}
+
+void HomeSceneScript::BackButton() {
+    int n = sceneNumber;
+    if (n <= 0) return;
+    if (n == 2) {
+        InitFlurry::LogFlurry("Back Pressed from level", "Action", GameManager::LevelName());
+        AdMobHandler::ShowInterstitialAd();
+    }
+    LoadScene(n < 3 ? n - 1 : 0);
+}
+
+void HomeSceneScript::Update() {
+    if (engine::Input::backKeyDown()) BackButton();
+    if (HomeShopButton) {
+        HomeShopButton->SetActive(false);
+        if (engine::SceneManager::GetActiveScene()->name() == "HomeScene") HomeShopButton->SetActive(true);
+    }
+}
+
+void HomeSceneScript::StartAnimations() {
+    Invoke("StartHomeScreenAnimation", 1.f, [this] { StartHomeScreenAnimation(); });
+}
+
+void HomeSceneScript::StartHomeScreenAnimation() {
+    if (!HomeScreenAnimator) return;
+    HomeScreenAnimator->SetEnabled(true);
+    Invoke("StartTitleShineAnimation", 0.5f, [this] { StartTitleShineAnimation(); });
+}
+
+void HomeSceneScript::StartTitleShineAnimation() {
+    if (!TitleShineAnimator) return;
+    if (auto* shine = TitleShineAnimator->transform().GetChild(0)) shine->gameObject().SetActive(true);
+    TitleShineAnimator->SetEnabled(true);
+    TitleShineAnimator->Play("Title+shine");
+}
+
+namespace {
+void Dim(const std::string& name, bool text) {
+    engine::GameObject* g = engine::GameObject::Find(name);
+    if (!g) return;
+    for (auto& c : g->components()) {
+        bool isText = dynamic_cast<engine::Text*>(c.get()) != nullptr;
+        if (isText != text) continue;
+        if (auto* col = dynamic_cast<engine::Colorable*>(c.get())) {
+            col->SetColor(col->GetColor().WithAlpha(0.3f));
+            return;
+        }
+    }
+}
+} // namespace
+
+void HomeSceneScript::setAlpha(const std::string& str) {
+    if (sceneNumber == 3) Dim(str, false);
+}
+
+void HomeSceneScript::setTextAlpha(const std::string& str) {
+    if (sceneNumber == 3) Dim(str, true);
+}
+
+void HomeSceneScript::PlayUIButtonSFX(const std::string& clipName) {
+    if (auto* sfx = SFXManager::Instance()) sfx->PlaySound(clipName);
+}
+
+} // namespace Carrom
