@@ -36,11 +36,12 @@ void Image::Read(PropertyReader& r) {
     std::string path = r.String("sprite");
     if (!path.empty()) SetSprite(path);
     preserveAspect = r.Bool("preserveAspect", preserveAspect);
-    std::string t = r.String("type", "simple");
+    // "type" names the component itself in the data, so the kind of image is "imageType".
+    std::string t = r.String("imageType", "simple");
     if (t == "simple") type = ImageType::Simple;
     else if (t == "sliced") type = ImageType::Sliced;
     else if (t == "filled") type = ImageType::Filled;
-    else r.Error("type", "expected \"simple\", \"sliced\" or \"filled\"");
+    else r.Error("imageType", "expected \"simple\", \"sliced\" or \"filled\"");
     fillAmount = math::Clamp01(r.Float("fillAmount", fillAmount));
 }
 
