@@ -110,7 +110,8 @@ void ScrollRect::OnBeginDrag(const PointerEventData& e) {
     if (!c || !isActiveAndEnabled()) return;
     dragging_ = true;
     velocity_ = {};
-    pointerStart_ = e.position;
+    // From the press, not from where the drag threshold was passed, so the content stays under the finger.
+    pointerStart_ = e.pressPosition;
     contentStart_ = c->anchoredPosition();
 }
 
