@@ -167,7 +167,9 @@ void HomeSceneScript::SetScore(const std::string& levelName, int stars) {
 void HomeSceneScript::CountStars(int add) {
     int total = engine::Prefs::GetInt(StoredKeyConstants::TOTAL_STARS) + add;
     if (totalStarsCountText) totalStarsCountText->SetText(std::to_string(total));
-    engine::Prefs::SetInt(StoredKeyConstants::TOTAL_STARS, total);
+    // A refresh of a fresh install leaves the key absent (it reads 0 either way).
+    if (add != 0 || engine::Prefs::HasKey(StoredKeyConstants::TOTAL_STARS))
+        engine::Prefs::SetInt(StoredKeyConstants::TOTAL_STARS, total);
     starsCount = total;
 }
 
