@@ -98,7 +98,7 @@ bool Font::Place(int w, int h, int& page, SDL_Rect& at) {
         shelfH_ = 0;
     }
     if (pages_.empty() || shelfY_ + h + kPad > pageSide_) {
-        SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, pageSide_, pageSide_, 32, SDL_PIXELFORMAT_RGBA32));
+        SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, pageSide_, pageSide_, 32, Texture::kFormat));
         if (!s) return false;
         SDL_FillRect(s.get(), nullptr, 0);
         auto tex = Texture::FromSurface(std::move(s), /*smooth=*/false);
@@ -122,7 +122,7 @@ const Font::AtlasGlyph* Font::Rasterise(char32_t ch) {
     if (TTF_GlyphIsProvided32(font_, ch) && TTF_GlyphMetrics32(font_, ch, &minx, &maxx, &miny, &maxy, &adv) == 0)
         rendered.reset(TTF_RenderGlyph32_Blended(font_, ch, SDL_Color{255, 255, 255, 255}));
     SurfacePtr glyph;
-    if (rendered) glyph.reset(SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (rendered) glyph.reset(SDL_ConvertSurfaceFormat(rendered.get(), Texture::kFormat, 0));
     if (glyph) {
         // Crop to the inked pixels so the atlas holds no empty line height.
         int l = glyph->w, r = -1, t = glyph->h, b = -1;
@@ -130,7 +130,7 @@ const Font::AtlasGlyph* Font::Rasterise(char32_t ch) {
         for (int y = 0; y < glyph->h; ++y) {
             const auto* row = static_cast<const uint8_t*>(glyph->pixels) + y * glyph->pitch;
             for (int x = 0; x < glyph->w; ++x) {
-                if (row[x * 4 + 3] == 0) continue;
+                if ((reinterpret_cast<const uint32_t*>(row)[x] >> 24) == 0) continue;  // ARGB alpha
                 l = std::min(l, x);
                 r = std::max(r, x);
                 t = std::min(t, y);

@@ -39,7 +39,7 @@ bool Renderer::Init(int w, int h, bool headless, const std::string& title) {
     w = std::max(1, w);
     h = std::max(1, h);
     if (headless) {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, Texture::kFormat);
         if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
         if (!renderer_) {
             spdlog::error("Renderer: cannot create a {}x{} software surface: {}", w, h, SDL_GetError());
@@ -73,6 +73,8 @@ bool Renderer::Init(int w, int h, bool headless, const std::string& title) {
         }
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     id_ = g_nextId++;
     LiveIds().insert(id_);
     HandleResize();
@@ -190,6 +192,32 @@ void Renderer::DrawSprite(const Sprite& sprite, Vector2 centerPx, Vector2 sizePx
 
     float left = -pivot.x * sizePx.x, right = (1 - pivot.x) * sizePx.x;
     float top = -(1 - pivot.y) * sizePx.y, bottom = pivot.y * sizePx.y;
+
+    // Software triangles are several times slower than SDL's rotate-then-blit, so an untinted
+    // rotated sprite goes that way there. Same picture; SDL flips first, then rotates clockwise.
+    float turn = math::NormalizeDegrees(rotationDeg);
+    if (software_ && turn != 0 && tint == Color::White()) {
+        // Where the texture's left and top edges land, about the pivot, after mirroring.
+        float xl = flipX ? -left : left, xr = flipX ? -right : right;
+        float yt = flipY ? -top : top, yb = flipY ? -bottom : bottom;
+        bool mirrorX = xl > xr, mirrorY = yt > yb;
+        left = std::min(xl, xr), right = std::max(xl, xr), top = std::min(yt, yb), bottom = std::max(yt, yb);
+        Flush();
+        float tw = float(texture->Width()) / sprite.imageSize.x, th = float(texture->Height()) / sprite.imageSize.y;
+        SDL_Rect src{int(std::lround(sprite.rect.x * tw)), int(std::lround(sprite.rect.y * th)),
+                     int(std::lround(sprite.rect.width * tw)), int(std::lround(sprite.rect.height * th))};
+        SDL_FRect dst{centerPx.x + left, centerPx.y + top, right - left, bottom - top};
+        SDL_FPoint about{-left, -top};
+        int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+        // Nearest sampling, as the triangle path has: smoothing makes SDL's rotation 4x slower.
+        SDL_ScaleMode mode;
+        SDL_GetTextureScaleMode(batchSdl_, &mode);
+        SDL_SetTextureScaleMode(batchSdl_, SDL_ScaleModeNearest);
+        SDL_RenderCopyExF(renderer_, batchSdl_, &src, &dst, -double(turn), &about, SDL_RendererFlip(flip));
+        SDL_RenderFlush(renderer_);  // a batching renderer reads the scale mode when it draws
+        SDL_SetTextureScaleMode(batchSdl_, mode);
+        return;
+    }
     Vector2 local[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
     float rad = rotationDeg * math::Deg2Rad;
     float cs = std::cos(rad), sn = std::sin(rad);

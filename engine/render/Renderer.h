@@ -1,4 +1,4 @@
-// The drawing surface: a resizable window with an SDL renderer, or headless, an RGBA32 software
+// The drawing surface: a resizable window with an SDL renderer, or headless, a software
 // surface (no video driver needed) that can be saved as PNG. Every draw call is a batch of
 // triangles for SDL_RenderGeometry, so rotation, tint with alpha and arbitrary quads behave the
 // same on the GPU and in software.
@@ -88,6 +88,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     bool ownsVideo_ = false;
+    bool software_ = false;
     int width_ = 0, height_ = 0;
     uint32_t id_ = 0;
 

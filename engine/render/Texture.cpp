@@ -62,8 +62,8 @@ Texture::~Texture() {
 std::shared_ptr<Texture> Texture::FromSurface(SurfacePtr surface, bool smooth) {
     if (!surface) return nullptr;
     // One pixel layout everywhere: the headless frame's, so software blits need no conversion.
-    if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
-        SurfacePtr converted(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (surface->format->format != kFormat) {
+        SurfacePtr converted(SDL_ConvertSurfaceFormat(surface.get(), kFormat, 0));
         if (!converted) {
             spdlog::error("Texture: cannot convert a {}x{} surface: {}", surface->w, surface->h, SDL_GetError());
             return nullptr;

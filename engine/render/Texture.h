@@ -17,7 +17,12 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 class Texture {
 public:
-    /// Takes ownership of the surface (any format; kept as given). Null gives null.
+    /// The pixel layout of every texture surface and of the headless frame. ARGB8888 is the
+    /// format SDL's software blitters and fills have fast paths for (about twice as fast as
+    /// RGBA32 here), and what GPU renderers take natively.
+    static constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
+
+    /// Takes ownership of the surface (converted to kFormat). Null gives null.
     static std::shared_ptr<Texture> FromSurface(SurfacePtr surface, bool smooth = true);
     /// Decodes PNG, JPEG, SVG (at its own size) ... from memory, e.g. a downloaded picture.
     /// Bad bytes give null and a logged error; `what` names the source in that message.

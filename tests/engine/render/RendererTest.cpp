@@ -208,3 +208,65 @@ TEST_F(RendererTest, TexturesFollowTheRendererInUse) {
 }
 
 } // namespace
+
+namespace {
+
+// An untinted rotated sprite takes SDL's rotate-and-blit path in software; the tinted one the
+// triangle path. Both must put the same pixels in the same place for every pivot and flip.
+TEST_F(RendererTest, RotatedSpritesMatchBetweenSoftwarePaths) {
+    struct Case {
+        Vector2 size, pivot;
+        bool flipX, flipY;
+        float degrees;
+    } cases[] = {
+        {{96, 96}, {0.5f, 0.5f}, false, false, 30},  {{96, 64}, {0, 0}, true, false, 75},
+        {{64, 96}, {0.3f, 0.8f}, false, true, 200},  {{-80, 80}, {0.5f, 0.2f}, true, true, 315},
+        {{80, 80}, {1, 1}, false, false, -45},
+    };
+    Sprite quads = Sprite::Load("quadrants");
+    const Color almostWhite(1, 1, 1, 0.9999f);  // the same bytes, but tinted as far as paths go
+    for (const Case& c : cases) {
+        renderer.BeginFrame(Color::Black());
+        renderer.DrawSprite(quads, {135, 200}, c.size, c.degrees, Color::White(), c.flipX, c.flipY, c.pivot);
+        renderer.DrawSprite(quads, {405, 200}, c.size, c.degrees, almostWhite, c.flipX, c.flipY, c.pivot);
+        auto f = Frame();
+        int differ = 0, ink = 0;
+        for (int y = 50; y < 350; ++y)
+            for (int x = 0; x < 270; ++x) {
+                // Edges may land a pixel apart (the paths round differently).
+                Rgba a = Pixel(f.get(), x, y);
+                bool match = false;
+                for (int dy = -1; dy <= 1 && !match; ++dy)
+                    for (int dx = -1; dx <= 1 && !match; ++dx) match = Near(a, Pixel(f.get(), x + 270 + dx, y + dy), 60);
+                ink += a[0] + a[1] + a[2] > 0;
+                differ += !match;
+            }
+        EXPECT_GT(ink, 3000) << c.degrees;
+        EXPECT_LT(differ, ink / 20) << c.degrees;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// With SDL's dummy video driver a window still opens, on the software fallback renderer.
+TEST(RendererWindowTest, WindowModeDrawsAndReadsBack) {
+    rendertest::UseTestAssets();
+    Renderer r;
+    ASSERT_TRUE(r.Init(200, 300, false, "window"));
+    EXPECT_FALSE(r.IsHeadless());
+    EXPECT_EQ(r.Width(), 200);
+    EXPECT_EQ(r.Height(), 300);
+    r.BeginFrame(Color::Black());
+    r.FillRect({10, 10, 50, 50}, {0, 1, 0});
+    auto f = r.ReadFrame();
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(Near(Pixel(f.get(), 30, 30), {0, 255, 0, 255}));
+    EXPECT_TRUE(Near(Pixel(f.get(), 100, 100), {0, 0, 0, 255}));
+    r.Present();
+    r.Shutdown();
+    EXPECT_EQ(r.Raw(), nullptr);
+}
+
+} // namespace

@@ -9,7 +9,6 @@
 #include <iterator>
 
 using namespace engine;
-using rendertest::Pixel;
 
 namespace {
 
@@ -94,7 +93,9 @@ TEST_F(SpriteTest, TexturesRoundTripThroughPngBytes) {
     ASSERT_TRUE(tex);
     EXPECT_EQ(tex->Width(), 3);
     EXPECT_EQ(tex->Height(), 2);
-    EXPECT_EQ(Pixel(tex->Surface(), 2, 1), (rendertest::Rgba{10, 200, 30, 128}));
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(static_cast<const Uint32*>(tex->Surface()->pixels)[tex->Surface()->w + 2], tex->Surface()->format, &r, &g, &b, &a);
+    EXPECT_EQ((rendertest::Rgba{r, g, b, a}), (rendertest::Rgba{10, 200, 30, 128}));
 
     rendertest::LogCapture log;
     EXPECT_FALSE(Texture::FromBytes({1, 2, 3, 4}, "garbage"));
