@@ -14,8 +14,9 @@
 
 namespace uitest {
 
-inline engine::testing::HarnessOptions Options(int w, int h) {
+inline engine::testing::HarnessOptions Options(int w, int h, bool render) {
     engine::testing::HarnessOptions o;
+    o.render = render;
     o.width = w;
     o.height = h;
     o.assetsDir = std::filesystem::path(CARROM_SOURCE_DIR) / "tests/engine/ui/fixtures/assets";
@@ -25,7 +26,8 @@ inline engine::testing::HarnessOptions Options(int w, int h) {
 /// The app on the fixture's empty scene; texts find the shipped fonts.
 class Ui {
 public:
-    explicit Ui(int w = 1080, int h = 1920) : harness(Options(w, h)) {
+    /// `render` draws every frame (and runs the OnGUI pass each frame, as a window does).
+    explicit Ui(int w = 1080, int h = 1920, bool render = false) : harness(Options(w, h, render)) {
         // Scenes come from the fixture; fonts from the shipped tree (the scene is loaded by now).
         engine::Assets::SetRoot(std::filesystem::path(CARROM_SOURCE_DIR) / "assets");
         engine::Fonts::Clear();
