@@ -1,6 +1,7 @@
 // The cost of the physics bridge: a board of 20 dynamic circles in four walls, stepped through
 // the engine's frame (object model phases + Physics2D, no rendering) and, with identical bodies,
 // through bare Box2D. Prints the engine frame's time, both frame rates and their ratio.
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -84,7 +85,7 @@ void BM_EngineFrame(benchmark::State& state) {
     World::Reset();
     Physics2D::Reset();
 }
-BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 void BM_Box2DStep(benchmark::State& state) {
     b2World world({0, 0});
@@ -123,15 +124,21 @@ void BM_Box2DStep(benchmark::State& state) {
     }
     for (auto _ : state) world.Step(kDt, 8, 3);
 }
-BENCHMARK(BM_Box2DStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Box2DStep)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
-/// Keeps each benchmark's time per iteration (microseconds) while printing as usual.
+/// Keeps each benchmark's fastest repetition (microseconds per iteration), the one least
+/// disturbed by other load on the machine, while printing as usual.
 class Capture : public benchmark::ConsoleReporter {
 public:
+    // No colour codes, so the BENCH lines after the table start at the line's beginning.
+    Capture() : ConsoleReporter(OO_Tabular) {}
     std::map<std::string, double> micros;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) micros[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Iteration) {
+                auto [it, fresh] = micros.try_emplace(r.run_name.function_name, r.GetAdjustedRealTime());
+                if (!fresh) it->second = std::min(it->second, r.GetAdjustedRealTime());
+            }
         ConsoleReporter::ReportRuns(runs);
     }
 };
