@@ -83,7 +83,9 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
 
 Canvas* RectTransform::canvas() const {
     Refresh(*this, seenVersion_);
-    if (canvas_) return canvas_;
+    // Laid out by the last pass: the canvas it was laid out under. Otherwise (inactive, or
+    // outside any active canvas) look up the parents.
+    if (Canvas* c = canvas_.get(); c && seenVersion_ == transform().version()) return c;
     Canvas* found = nullptr;
     for (GameObject* g = &gameObject(); g; g = g->parentObject())
         if (auto* c = g->GetComponent<Canvas>()) found = c;
@@ -92,7 +94,7 @@ Canvas* RectTransform::canvas() const {
 
 float RectTransform::canvasScale() const {
     Refresh(*this, seenVersion_);
-    if (canvas_) return scale_;
+    if (canvas_.get() && seenVersion_ == transform().version()) return scale_;
     if (Canvas* c = canvas()) return c->scaleFactor();
     return 1;
 }

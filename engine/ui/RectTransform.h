@@ -6,6 +6,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -71,7 +72,7 @@ private:
     Vector2 parentSize_;    // the parent's size, for SetSizeWithCurrentAnchors
     Rect canvasRect_;       // in root canvas units, scale included
     Rect screenRect_;       // pixels, bottom-left origin
-    Canvas* canvas_ = nullptr;
+    Ref<Canvas> canvas_;
     float scale_ = 1;       // canvas scale
     Vector2 lossy_{1, 1};   // element scale down the hierarchy
     unsigned seenVersion_ = ~0u;

@@ -220,7 +220,10 @@ void UILayout::Draw(Renderer& renderer) {
     int h = renderer.Height();
     bool pushed = false;
     Rect current{};
-    for (const DrawItem& d : St().drawList) {
+    // A copy: nothing drawn should lay out again, but a text asking for its rect must not
+    // invalidate the walk if it does.
+    const std::vector<DrawItem> list = St().drawList;
+    for (const DrawItem& d : list) {
         Graphic* g = d.graphic;
         if (!Live(g) || !g->isActiveAndEnabled()) continue;
         if (d.clipped != pushed || (d.clipped && !(d.clip == current))) {
