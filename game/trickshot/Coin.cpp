@@ -76,6 +76,10 @@ void Coin::Read(engine::PropertyReader& r) {
 
 void Coin::Init() {
     (void)kActionsRegistered;
+    // The buttons are the coin's own children, so they never outlive it.
+    if (replayButton) replayButton->onClick.AddListener([this] { PlayAgain(); });
+    if (nextButton) nextButton->onClick.AddListener([this] { NextLevel(); });
+    if (videoButton) videoButton->onClick.AddListener([this] { showRewardad(); });
     SetButtonInteraction(false);
     if (RateUs) RateUs->SetActive(false);
 
@@ -125,12 +129,19 @@ void Coin::GetTargetColliders() {
     std::string text;
     engine::Collider2D* ring = nullptr;
     // Inner first: a centre inside both the inner and the middle ring scores the inner.
-    if (innerHit && innerHit->OverlapPoint(centre)) {
-        stars = 3, text = "Awesome", ring = innerHit.get();
-    } else if (middleHit && middleHit->OverlapPoint(centre)) {
-        stars = 2, text = "Great", ring = middleHit.get();
-    } else if (outerHit && outerHit->OverlapPoint(centre)) {
-        stars = 1, text = "Good", ring = outerHit.get();
+    struct RingScore {
+        engine::Collider2D* collider;
+        int stars;
+        const char* text;
+    };
+    for (const RingScore& r : {RingScore{innerHit.get(), 3, "Awesome"}, RingScore{middleHit.get(), 2, "Great"},
+                               RingScore{outerHit.get(), 1, "Good"}}) {
+        if (r.collider && r.collider->OverlapPoint(centre)) {
+            stars = r.stars;
+            text = r.text;
+            ring = r.collider;
+            break;
+        }
     }
 
     if (CarromAnimations* anims = CarromAnimations::Instance(); anims && ring) anims->PlayHitAnim(&ring->gameObject());
