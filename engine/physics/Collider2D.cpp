@@ -132,6 +132,7 @@ void Collider2D::Attach() {
         def.angle = transform().rotation() * math::Deg2Rad;
         ownBody_ = world.CreateBody(&def);
     }
+    builtParent_ = transform().parent();
     syncedVersion_ = transform().version();
     BuildFixtures();
 }
@@ -225,6 +226,10 @@ void Collider2D::SyncFromTransform() {
     const unsigned v = t.version();
     if (v == syncedVersion_ && !dirty_) return;
     syncedVersion_ = v;
+    if (t.parent() != builtParent_) {
+        Attach();
+        return;
+    }
     if (dirty_) {
         if (ownBody_) {
             Vector3 p = t.position();

@@ -84,6 +84,7 @@ private:
     std::vector<b2Fixture*> fixtures_;
     b2Body* ownBody_ = nullptr;        // the static body of a collider without Rigidbody2D
     Rigidbody2D* rigidbody_ = nullptr;
+    Transform* builtParent_ = nullptr; // re-parenting may change which body carries the shapes
     bool attached_ = false;
     bool dirty_ = false;
     unsigned syncedVersion_ = 0;

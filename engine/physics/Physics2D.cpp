@@ -319,7 +319,12 @@ void Physics2D::SyncTransforms() {
     State& s = S();
     RecoverLost();
     for (Rigidbody2D* rb : s.bodies) rb->SyncFromTransform();
-    for (Collider2D* c : s.colliders) c->SyncFromTransform();
+    for (size_t i = 0; i < s.colliders.size(); ++i) {
+        Collider2D* c = s.colliders[i];
+        c->SyncFromTransform();
+        // A re-parented collider re-attaches and moves to the end; look at its old slot again.
+        if (s.colliders[i] != c) --i;
+    }
 }
 
 void Physics2D::Simulate(float dt) {

@@ -1,7 +1,10 @@
 // The 2D physics world (Box2D) and its queries. The frame loop calls Simulate once per fixed step,
 // right after FixedUpdate: transforms moved by game code teleport their bodies, the world steps,
 // moving bodies write their poses back, then the contacts and trigger crossings buffered during
-// the step are delivered to the objects' components (never from inside Box2D).
+// the step are delivered to the objects' components (never from inside Box2D). A callback may
+// destroy objects or switch colliders off; contacts ended that way are reported as exits in the
+// same delivery (or after the next step when ended elsewhere in the frame), except to an object
+// already gone.
 #pragma once
 #include <limits>
 #include <vector>

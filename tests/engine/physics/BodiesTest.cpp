@@ -82,6 +82,16 @@ TEST_F(PhysicsTest, PlacingTheTransformTeleportsTheBodyBeforeTheNextStep) {
     wall->transform().SetPosition({2, -3, 0});
     EXPECT_FALSE(wall->OverlapPoint({0, -3}));
     EXPECT_TRUE(wall->OverlapPoint({2.4f, -3}));
+
+    // MovePosition travels during the step instead, pushing what lies in the way.
+    Rigidbody2D* pusher = Ball("pusher", {0, 8}, 0.5f);
+    pusher->SetBodyType(RigidbodyType2D::Kinematic);
+    Rigidbody2D* pushed = Ball("pushed", {1.05f, 8}, 0.5f);
+    pusher->MovePosition({0.5f, 8});
+    Step();
+    EXPECT_NEAR(pusher->transform().position().x, 0.5f, 1e-4f);
+    EXPECT_EQ(pusher->velocity().sqrMagnitude(), 0.f) << "the move leaves no velocity behind";
+    EXPECT_GT(pushed->velocity().x, 0.1f);
 }
 
 TEST_F(PhysicsTest, BodyTypeSwitchesBetweenStaticAndDynamic) {
@@ -153,6 +163,14 @@ TEST_F(PhysicsTest, ChildCollidersRideOnTheParentBody) {
     Step();
     EXPECT_EQ(rimCollider->attachedRigidbody(), nullptr) << "back on a static body of its own";
     EXPECT_TRUE(rimCollider->OverlapPoint({1, 1}));
+
+    // Re-parented under another body, it rides on that one.
+    GameObject* other = Make("other", {5, 5});
+    auto* otherBody = other->AddComponent<Rigidbody2D>();
+    child->transform().SetParent(&other->transform());
+    Step();
+    EXPECT_EQ(rimCollider->attachedRigidbody(), otherBody);
+    EXPECT_TRUE(rimCollider->OverlapPoint({1, 1})) << "kept its place";
 }
 
 TEST_F(PhysicsTest, FastBulletsDoNotPassThinWalls) {
