@@ -5,6 +5,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/PropertyReader.h"
+#include "engine/testing/Harness.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -19,6 +20,17 @@
 namespace Carrom {
 
 ENGINE_REGISTER_COMPONENT_AS(Carrom::LevelSelect, LevelSelect, "LevelSelect");
+
+namespace {
+// A restarted app forgets the saved scroll position, as a new process would.
+const bool resetRegistered = [] {
+    engine::testing::Harness::AddProcessResetHook([] {
+        LevelSelect::flag = false;
+        LevelSelect::lastLevelNoPos = {};
+    });
+    return true;
+}();
+} // namespace
 
 void LevelSelect::Read(engine::PropertyReader& r) {
     r.Ref("scrollViewContent", scrollViewContent);
@@ -62,6 +74,7 @@ void LevelSelect::GenerateLevelButtons() {
             Place(*g, scrollViewContent.get(), i);
             if (auto* image = g->GetComponent<engine::Image>()) image->SetColor(image->color().WithAlpha(0.3f));
             if (button) button->SetEnabled(false);
+            if (engine::Transform* lock = g->transform().Find("Lock")) lock->gameObject().SetActive(true);
         } else {
             if (button) button->onClick.AddListener([this, i] { LevelSelectButton(i); });
             Place(*g, scrollViewContent.get(), i);

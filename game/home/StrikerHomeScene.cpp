@@ -2,10 +2,18 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/testing/Harness.h"
 
 namespace Carrom {
 
 ENGINE_REGISTER_COMPONENT_AS(Carrom::StrikerHomeScene, StrikerHomeScene, "StrikerHomeScene");
+
+namespace {
+const bool resetRegistered = [] {
+    engine::testing::Harness::AddProcessResetHook([] { StrikerHomeScene::checkPlayCollider = false; });
+    return true;
+}();
+} // namespace
 
 StrikerHomeScene::StrikerHomeScene() {
     diffPos = {-0.1f, -0.1f};
