@@ -15,6 +15,11 @@
 namespace engine {
 
 namespace {
+// Clips longer than this decode in the background when loaded.
+constexpr float kBackgroundDecodeSeconds = 4.f;
+} // namespace
+
+namespace {
 // Sound files above this are refused rather than read whole (the longest music loop is ~1 MB).
 constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 
@@ -172,7 +177,12 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view assetPath) {
     clip->name_ = file->stem().string();
     clip->file_ = *file;
     clip->length_ = *length;
-    if (Audio::deviceOpen() && !clip->chunk()) return nullptr;
+    if (Audio::deviceOpen() && clip->length_ > kBackgroundDecodeSeconds) {
+        std::string path = clip->file_.string();
+        clip->decoding_ = std::async(std::launch::async, [path] {
+                              return Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
+                          }).share();
+    }
     slot = clip;
     return clip;
 }
@@ -181,6 +191,7 @@ void AudioClip::ClearCache() { C().clips.clear(); }
 
 void AudioClip::ReleaseSamples() {
     for (auto& [key, clip] : C().clips) {
+        if (clip && clip->decoding_.valid()) clip->chunk();
         if (!clip || !clip->chunk_) continue;
         Mix_FreeChunk(clip->chunk_);
         clip->chunk_ = nullptr;
@@ -188,12 +199,24 @@ void AudioClip::ReleaseSamples() {
 }
 
 AudioClip::~AudioClip() {
+    if (decoding_.valid()) {
+        if (Mix_Chunk* c = decoding_.get(); c && c != chunk_) Mix_FreeChunk(c);
+    }
     if (chunk_) Mix_FreeChunk(chunk_);
+}
+
+bool AudioClip::ready() const {
+    return !decoding_.valid() || decoding_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 Mix_Chunk* AudioClip::chunk() {
     if (chunk_ || decodeFailed_ || !Audio::deviceOpen()) return chunk_;
-    chunk_ = Mix_LoadWAV_RW(SDL_RWFromFile(file_.string().c_str(), "rb"), 1);
+    if (decoding_.valid()) {
+        chunk_ = decoding_.get();
+        decoding_ = {};
+    } else {
+        chunk_ = Mix_LoadWAV_RW(SDL_RWFromFile(file_.string().c_str(), "rb"), 1);
+    }
     if (!chunk_) {
         decodeFailed_ = true;
         spdlog::error("audio clip '{}' ({}) cannot be decoded: {}", assetPath_, file_.string(), Mix_GetError());

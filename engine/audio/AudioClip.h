@@ -1,6 +1,7 @@
 // A sound loaded by asset path ("Sounds/Impact", "Music/PellmarClip"), WAV or Ogg Vorbis.
 #pragma once
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,8 @@ public:
     /// Samples decoded for the open device, decoding on first use; nullptr without a device
     /// or when decoding failed (logged once).
     Mix_Chunk* chunk();
+    /// False while a long clip is still being decoded in the background.
+    bool ready() const;
 
     /// Reads the length from a WAV or Ogg file's headers; nullopt when the bytes are not one.
     static std::optional<float> ReadLength(const std::string& bytes, std::string& why);
@@ -45,6 +48,8 @@ private:
     float length_ = 0;
     Mix_Chunk* chunk_ = nullptr;
     bool decodeFailed_ = false;
+    // Long clips (music) decode off the main thread so start-up does not wait for them.
+    std::shared_future<Mix_Chunk*> decoding_;
 };
 
 } // namespace engine

@@ -41,6 +41,8 @@ public:
     void Read(PropertyReader& r) override;
     void OnEnable() override;
     void OnDisable() override;
+    /// Starts a main sound that waited for its clip to finish decoding.
+    void Update() override;
     ~AudioSource() override;
 
 private:
@@ -49,6 +51,7 @@ private:
     float volume_ = 1;
     bool mute_ = false;
     Voice main_;
+    bool waitingForClip_ = false;
     struct OneShot {
         Voice voice;
         float scale = 1;
