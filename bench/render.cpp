@@ -1,5 +1,7 @@
-// Time to draw one frame headless at 1080 x 1920 in software: ~60 sprites (SVG and PNG,
-// rotated and tinted), panels and texts. Prints "BENCH render_1080x1920_ms <mean> ms".
+// Time to draw one frame headless at 1080 x 1920 in software straight through the Renderer (no
+// scene): ~60 sprites (SVG and PNG, rotated and tinted), panels and texts. The demo scene's
+// figure is demo_render.cpp's; this one isolates the drawing layer.
+// Prints "BENCH render_draw_calls_1080x1920_ms <mean> ms".
 #include "engine/data/Assets.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteCache.h"
@@ -96,6 +98,6 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("BENCH render_1080x1920_ms %.2f ms\n", g_meanMs);
+    std::printf("BENCH render_draw_calls_1080x1920_ms %.2f ms\n", g_meanMs);
     return 0;
 }

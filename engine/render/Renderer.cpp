@@ -163,11 +163,20 @@ void Renderer::Flush() {
     indices_.clear();
 }
 
-void Renderer::Use(const std::shared_ptr<Texture>& texture) {
-    if (texture == batchTexture_ && (!texture || texture->IsCurrent(id_))) return;
+void Renderer::Use(const std::shared_ptr<Texture>& texture, bool opaqueDraw) {
+    bool opaque = texture && opaqueDraw && texture->Opaque();
+    if (texture == batchTexture_ && opaque == batchOpaque_ && (!texture || texture->IsCurrent(id_))) return;
     Flush();
     batchTexture_ = texture;
+    batchOpaque_ = opaque;
     batchSdl_ = texture ? texture->ForRenderer(renderer_, id_) : nullptr;
+    if (!batchSdl_) return;
+    // Copying instead of blending is several times faster in software for big backgrounds.
+    SDL_BlendMode want = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, current;
+    if (SDL_GetTextureBlendMode(batchSdl_, &current) == 0 && current != want) {
+        SDL_RenderFlush(renderer_);  // a batching renderer reads the mode when it draws
+        SDL_SetTextureBlendMode(batchSdl_, want);
+    }
 }
 
 void Renderer::Quad(const SDL_FPoint p[4], const SDL_FPoint uv[4], SDL_Color c) {
@@ -187,16 +196,18 @@ void Renderer::DrawSprite(const Sprite& sprite, Vector2 centerPx, Vector2 sizePx
     float scale = std::max(std::abs(sizePx.x) / sprite.rect.width, std::abs(sizePx.y) / sprite.rect.height);
     auto texture = sprite.TextureFor(scale);
     if (!texture) return;
-    Use(texture);
+    // Software triangles are several times slower than SDL's rotate-then-blit, so an untinted
+    // rotated sprite goes that way there. Same picture; SDL flips first, then rotates clockwise.
+    // Its rotated copy has transparent corners, so it always blends.
+    float turn = math::NormalizeDegrees(rotationDeg);
+    bool rotateAndBlit = software_ && turn != 0 && tint == Color::White();
+    Use(texture, !rotateAndBlit && ToSdl(tint).a == 255);
     if (!batchSdl_) return;
 
     float left = -pivot.x * sizePx.x, right = (1 - pivot.x) * sizePx.x;
     float top = -(1 - pivot.y) * sizePx.y, bottom = pivot.y * sizePx.y;
 
-    // Software triangles are several times slower than SDL's rotate-then-blit, so an untinted
-    // rotated sprite goes that way there. Same picture; SDL flips first, then rotates clockwise.
-    float turn = math::NormalizeDegrees(rotationDeg);
-    if (software_ && turn != 0 && tint == Color::White()) {
+    if (rotateAndBlit) {
         // Where the texture's left and top edges land, about the pivot, after mirroring.
         float xl = flipX ? -left : left, xr = flipX ? -right : right;
         float yt = flipY ? -top : top, yb = flipY ? -bottom : bottom;
@@ -237,7 +248,7 @@ void Renderer::DrawSprite(const Sprite& sprite, Vector2 centerPx, Vector2 sizePx
 
 void Renderer::DrawTexture(const std::shared_ptr<Texture>& texture, Rect uv, Rect dst, Color tint) {
     if (!renderer_ || !texture || tint.a <= 0 || dst.width == 0 || dst.height == 0) return;
-    Use(texture);
+    Use(texture, ToSdl(tint).a == 255);
     if (!batchSdl_) return;
     SDL_FPoint p[4] = {{dst.x, dst.y}, {dst.xMax(), dst.y}, {dst.xMax(), dst.yMax()}, {dst.x, dst.yMax()}};
     SDL_FPoint t[4] = {{uv.x, uv.y}, {uv.xMax(), uv.y}, {uv.xMax(), uv.yMax()}, {uv.x, uv.yMax()}};
@@ -256,7 +267,7 @@ void Renderer::DrawSliced(const Sprite& sprite, Rect dst, Color tint, float bord
     float rasterScale = b.IsZero() ? std::max(dst.width / r.width, dst.height / r.height) : borderScale * std::min(fx, fy);
     auto texture = sprite.TextureFor(rasterScale);
     if (!texture) return;
-    Use(texture);
+    Use(texture, ToSdl(tint).a == 255);
     if (!batchSdl_) return;
     const float xs[4] = {dst.x, dst.x + L, dst.xMax() - R, dst.xMax()};
     const float ys[4] = {dst.y, dst.y + T, dst.yMax() - B, dst.yMax()};

@@ -80,7 +80,9 @@ public:
     void Flush();
 
 private:
-    void Use(const std::shared_ptr<Texture>& texture);
+    /// Starts a batch for the texture unless it is the current one. `opaqueDraw`: the draw is
+    /// untinted in alpha and covers only its own quad, so an opaque texture may skip blending.
+    void Use(const std::shared_ptr<Texture>& texture, bool opaqueDraw = false);
     void Quad(const SDL_FPoint p[4], const SDL_FPoint uv[4], SDL_Color c);
     void ApplyClip();
 
@@ -94,6 +96,7 @@ private:
 
     std::shared_ptr<Texture> batchTexture_;  // kept alive until the batch is flushed
     SDL_Texture* batchSdl_ = nullptr;
+    bool batchOpaque_ = false;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<SDL_Rect> clips_;

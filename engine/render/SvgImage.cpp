@@ -47,41 +47,48 @@ std::shared_ptr<SvgImage> SvgImage::FromBytes(std::vector<uint8_t> bytes, std::s
 
 std::shared_ptr<Texture> SvgImage::RasterAt(float scale) {
     if (!(scale > 0) || !std::isfinite(scale)) return naturalRaster_;
+    ++useClock_;
+    auto fit = [&](double w, double h) {
+        double longer = std::max(w, h);
+        if (longer > kMaxRasterSide) w = std::floor(w * kMaxRasterSide / longer), h = std::floor(h * kMaxRasterSide / longer);
+        return std::pair{std::max(1, int(w)), std::max(1, int(h))};
+    };
+    auto [ew, eh] = fit(std::round(natural_.x * double(scale)), std::round(natural_.y * double(scale)));
+    if (ew == naturalRaster_->Width() && eh == naturalRaster_->Height()) return naturalRaster_;
+    for (auto& r : rasters_) {
+        if (r.w == ew && r.h == eh) {
+            r.lastUse = useClock_;
+            return r.texture;
+        }
+    }
+    if (requests_.size() > 64) requests_.clear();
+    if (++requests_[Key(ew, eh)] >= kSettleRequests) return RasterOfSize(ew, eh);
+
     int bucket = BucketOf(scale);
     if (bucket == 0) return naturalRaster_;
-    ++useClock_;
-    for (auto& r : rasters_) {
-        if (r.bucket == bucket) {
-            r.lastUse = useClock_;
-            return r.texture;
-        }
-    }
     double s = std::exp2(bucket / 4.0);
-    double w = std::ceil(natural_.x * s), h = std::ceil(natural_.y * s);
-    double longer = std::max(w, h);
-    if (longer > kMaxRasterSide) {
-        w = std::floor(w * kMaxRasterSide / longer);
-        h = std::floor(h * kMaxRasterSide / longer);
-    }
-    int iw = std::max(1, int(w)), ih = std::max(1, int(h));
-    // A bucket already capped to the same raster is shared rather than rasterised again.
+    auto [bw, bh] = fit(std::ceil(natural_.x * s), std::ceil(natural_.y * s));
+    return RasterOfSize(bw, bh);
+}
+
+std::shared_ptr<Texture> SvgImage::RasterOfSize(int w, int h) {
     for (auto& r : rasters_) {
-        if (r.texture->Width() == iw && r.texture->Height() == ih) {
+        if (r.w == w && r.h == h) {
             r.lastUse = useClock_;
             return r.texture;
         }
     }
-    auto tex = Texture::FromSurface(Rasterise(bytes_, iw, ih));
+    auto tex = Texture::FromSurface(Rasterise(bytes_, w, h));
     if (!tex) {
-        spdlog::error("Sprite: rasterising SVG {} at {}x{} failed: {}", name_, iw, ih, IMG_GetError());
+        spdlog::error("Sprite: rasterising SVG {} at {}x{} failed: {}", name_, w, h, IMG_GetError());
         return naturalRaster_;
     }
-    if (rasters_.size() >= kKeptBuckets) {
-        auto oldest = std::min_element(rasters_.begin(), rasters_.end(),
-                                       [](const Raster& a, const Raster& b) { return a.lastUse < b.lastUse; });
-        *oldest = {bucket, tex, useClock_};
+    Raster entry{w, h, tex, useClock_};
+    if (rasters_.size() >= kKeptRasters) {
+        *std::min_element(rasters_.begin(), rasters_.end(),
+                          [](const Raster& a, const Raster& b) { return a.lastUse < b.lastUse; }) = entry;
     } else {
-        rasters_.push_back({bucket, tex, useClock_});
+        rasters_.push_back(entry);
     }
     return tex;
 }

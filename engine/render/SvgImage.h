@@ -1,7 +1,8 @@
 // An SVG document kept as source and rasterised at the size it is drawn, so it stays crisp on
-// any screen. Rasters are cached per size bucket: scales round up to the next step of 2^(1/4)
-// (exact at 1x, 2x, 4x), the longer side is capped at 4096 px, and the few most recently used
-// buckets are kept.
+// any screen. A size seen for the first time gets a bucket raster: the scale rounded up to the
+// next step of 2^(1/4) (exact at 1x, 2x, 4x). A size asked for again and again (a sprite at rest)
+// gets a raster of exactly that size, so drawing it needs no scaling, which is what costs most in
+// software. The longer side is capped at 4096 px; the few most recently used rasters are kept.
 #pragma once
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -29,22 +31,27 @@ public:
     static float BucketScale(float scale);
 
     static constexpr int kMaxRasterSide = 4096;
-    static constexpr size_t kKeptBuckets = 6;
+    static constexpr size_t kKeptRasters = 8;
+    /// Requests of one exact size before it gets its own raster.
+    static constexpr int kSettleRequests = 3;
 
 private:
     SvgImage() = default;
 
     struct Raster {
-        int bucket;
+        int w, h;
         std::shared_ptr<Texture> texture;
         uint64_t lastUse;
     };
+    std::shared_ptr<Texture> RasterOfSize(int w, int h);
+    static uint64_t Key(int w, int h) { return (uint64_t(uint32_t(w)) << 32) | uint32_t(h); }
     std::vector<uint8_t> bytes_;
     std::string name_;
     Vector2 natural_;
     std::shared_ptr<Texture> naturalRaster_;
     std::vector<Raster> rasters_;
     uint64_t useClock_ = 0;
+    std::unordered_map<uint64_t, int> requests_;  // exact sizes asked for, and how often
 };
 
 } // namespace engine

@@ -50,7 +50,19 @@ struct VectorWriter {
 
 } // namespace
 
-Texture::Texture(SurfacePtr surface, bool smooth) : surface_(std::move(surface)), smooth_(smooth) {}
+Texture::Texture(SurfacePtr surface, bool smooth) : surface_(std::move(surface)), smooth_(smooth) {
+    opaque_ = true;
+    SDL_LockSurface(surface_.get());
+    for (int y = 0; y < surface_->h && opaque_; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch);
+        for (int x = 0; x < surface_->w; ++x)
+            if ((row[x] >> 24) != 0xFF) {  // kFormat keeps alpha in the top byte
+                opaque_ = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(surface_.get());
+}
 
 Texture::~Texture() {
     for (auto& u : uploads_) {

@@ -41,7 +41,12 @@ public:
     std::vector<uint8_t> EncodePNG() const { return EncodePNG(surface_.get()); }
 
     /// Call after changing the surface's pixels; renderers upload them again before the next draw.
-    void MarkDirty() { ++version_; }
+    void MarkDirty() {
+        ++version_;
+        opaque_ = false;
+    }
+    /// Every pixel has full alpha (checked once when made), so an opaque draw may skip blending.
+    bool Opaque() const { return opaque_; }
 
     /// The SDL texture for the renderer with this id (see Renderer::Id), created or refreshed on
     /// demand. Null when the upload fails (logged once).
@@ -61,6 +66,7 @@ private:
     bool smooth_;
     uint32_t version_ = 0;
     bool failed_ = false;
+    bool opaque_ = false;
     std::vector<Upload> uploads_;
 };
 

@@ -150,6 +150,12 @@ TEST_F(RendererTest, FlipsMirrorAboutThePivot) {
 
 TEST_F(RendererTest, AlphaBlendsAndNestedClipsIntersect) {
     renderer.FillRect({0, 0, 100, 100}, Color(1, 1, 1, 0.5f));
+    // An opaque texture is copied without blending only while the draw itself is opaque.
+    Sprite quads = Sprite::Load("quadrants");
+    ASSERT_TRUE(quads.texture()->Opaque());
+    renderer.DrawSprite(quads, {400, 100}, {64, 64}, 0, Color(1, 1, 1, 0.5f), false, false, {0.5f, 0.5f});
+    renderer.DrawSprite(quads, {480, 100}, {64, 64}, 0, Color::White(), false, false, {0.5f, 0.5f});
+    renderer.DrawSprite(quads, {400, 180}, {64, 64}, 0, Color(1, 1, 1, 0.5f), false, false, {0.5f, 0.5f});
     renderer.PushClip({200, 200, 100, 100});
     renderer.PushClip({250, 250, 100, 100});
     renderer.FillRect({150, 150, 300, 300}, {0, 1, 0});
@@ -169,6 +175,9 @@ TEST_F(RendererTest, AlphaBlendsAndNestedClipsIntersect) {
     EXPECT_TRUE(Near(Pixel(f.get(), 160, 160), kBackground));
     EXPECT_TRUE(Near(Pixel(f.get(), 215, 215), {0, 0, 255, 255}));
     EXPECT_TRUE(Near(Pixel(f.get(), 5, 5), {138, 142, 158, 255}, 3));
+    for (int y : {80, 160}) EXPECT_TRUE(Near(Pixel(f.get(), 380, y), {138, 15, 30, 255}, 3)) << y;
+    EXPECT_TRUE(Near(Pixel(f.get(), 460, 80), {255, 0, 0, 255}, 0));
+    EXPECT_FALSE(Sprite::Load("coin").texture()->Opaque());
 }
 
 TEST_F(RendererTest, InvalidInputsDrawNothing) {

@@ -80,6 +80,11 @@ TEST_F(SpriteTest, SvgRastersAreBucketedAndCapped) {
     // Only a few buckets stay; an evicted one is rasterised again on demand.
     for (int i = 1; i <= 10; ++i) svg->RasterAt(1 + 0.2f * float(i));
     EXPECT_EQ(svg->RasterAt(4)->Width(), 128);
+    // A size asked for again and again settles on a raster of exactly that size.
+    EXPECT_EQ(svg->RasterAt(1.9f)->Width(), int(std::ceil(32 * SvgImage::BucketScale(1.9f))));
+    svg->RasterAt(1.9f);
+    EXPECT_EQ(svg->RasterAt(1.9f)->Width(), 61);
+    EXPECT_EQ(svg->RasterAt(1.9f)->Height(), 61);
     EXPECT_FALSE(SvgImage::FromBytes({'<', 'x', '>'}, "junk"));
 }
 
