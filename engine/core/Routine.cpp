@@ -31,9 +31,10 @@ std::suspend_always Routine::promise_type::await_transform(NextFrame) {
     return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
+std::suspend_always Routine::promise_type::await_transform(WaitUntil&& w) {
     wait = Wait::Until;
     predicate = std::move(w.predicate);
+    w.predicate = nullptr;
     return {};
 }
 

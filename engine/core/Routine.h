@@ -17,6 +17,8 @@ struct WaitForSeconds {
 /// Resume in the next frame.
 struct NextFrame {};
 /// Resume in the first frame in which the predicate holds (checked once per frame).
+/// With a predicate that owns state (captures a shared_ptr), write it as a named local and
+/// `co_await std::move(wait)`: g++ 12 destroys such a temporary inside co_await twice.
 struct WaitUntil {
     std::function<bool()> predicate;
 };
@@ -46,7 +48,9 @@ public:
 
         std::suspend_always await_transform(WaitForSeconds w);
         std::suspend_always await_transform(NextFrame);
-        std::suspend_always await_transform(WaitUntil w);
+        // Taken by reference and emptied: g++ 12 may destroy a co_await operand's temporary twice,
+        // which is harmless only for an empty one.
+        std::suspend_always await_transform(WaitUntil&& w);
         struct ChildAwaiter {
             promise_type& self;
             Handle child;
@@ -66,7 +70,7 @@ public:
             requires requires(P p) {
                 { p->done() } -> std::convertible_to<bool>;
             }
-        std::suspend_always await_transform(P p) {
+        std::suspend_always await_transform(const P& p) {
             wait = Wait::Until;
             predicate = [p] { return static_cast<bool>(p->done()); };
             return {};

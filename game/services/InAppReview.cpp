@@ -9,7 +9,9 @@ namespace Carrom {
 engine::Routine InAppReview::RequestInAppReview() {
     auto finished = std::make_shared<bool>(false);
     engine::Services::Review().RequestReview([finished](bool) { *finished = true; });
-    co_await engine::WaitUntil{[finished] { return *finished; }};
+    // A named wait: g++ 12 mishandles owning temporaries inside co_await.
+    engine::WaitUntil answered{[finished] { return *finished; }};
+    co_await std::move(answered);
 }
 
 } // namespace Carrom
