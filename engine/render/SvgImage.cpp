@@ -30,8 +30,16 @@ float SvgImage::BucketScale(float scale) {
 }
 
 std::shared_ptr<SvgImage> SvgImage::FromBytes(std::vector<uint8_t> bytes, std::string name) {
-    SurfacePtr natural;
-    if (!bytes.empty()) natural = Rasterise(bytes, 0, 0);
+    // SDL_image leaks the parsed document when it cannot size it, so plain junk is turned away
+    // before it gets there.
+    SDL_RWops* probe = bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    bool looksSvg = probe && IMG_isSVG(probe);
+    if (probe) SDL_RWclose(probe);
+    if (!looksSvg) {
+        spdlog::error("Sprite: {} is not an SVG document", name);
+        return nullptr;
+    }
+    SurfacePtr natural = Rasterise(bytes, 0, 0);
     if (!natural || natural->w <= 0 || natural->h <= 0) {
         spdlog::error("Sprite: cannot read SVG {}: {}", name, natural ? "empty size" : IMG_GetError());
         return nullptr;

@@ -262,6 +262,7 @@ namespace {
 // With SDL's dummy video driver a window still opens, on the software fallback renderer.
 TEST(RendererWindowTest, WindowModeDrawsAndReadsBack) {
     rendertest::UseTestAssets();
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");  // never a real display, whatever the environment
     Renderer r;
     ASSERT_TRUE(r.Init(200, 300, false, "window"));
     EXPECT_FALSE(r.IsHeadless());
