@@ -6,6 +6,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <cmath>
+
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(LineRenderer);
@@ -49,6 +51,18 @@ void LineRenderer::Read(PropertyReader& r) {
     }
 }
 
+// A software rasteriser walks each triangle's bounding box, which for a long diagonal stroke is
+// mostly empty; short pieces keep the boxes tight (on a GPU the extra triangles cost nothing).
+void LineRenderer::DrawSegment(Renderer& renderer, Vector2 a, Vector2 b, float widthPx) {
+    Vector2 d = b - a;
+    float length = d.magnitude();
+    int pieces = std::clamp(int(std::ceil(length / std::max(kPiecePx, widthPx * 2))), 1, 256);
+    // Axis-aligned strokes are drawn as one rectangle anyway.
+    if (std::abs(d.x) < 0.5f || std::abs(d.y) < 0.5f) pieces = 1;
+    for (int k = 0; k < pieces; ++k)
+        renderer.DrawLine(a + d * (float(k) / float(pieces)), a + d * (float(k + 1) / float(pieces)), widthPx, color_);
+}
+
 void LineRenderer::Draw(Renderer& renderer, const RenderView& view) {
     if (positions_.size() < 2 || color_.a <= 0 || width <= 0) return;
     float widthPx = view.ToPixels(width);
@@ -56,7 +70,7 @@ void LineRenderer::Draw(Renderer& renderer, const RenderView& view) {
     for (size_t i = 0; i < positions_.size(); ++i) {
         Vector3 w = useWorldSpace ? positions_[i] : transform().TransformPoint(positions_[i]);
         Vector2 p = view.ToPixels(w);
-        if (i > 0) renderer.DrawLine(prev, p, widthPx, color_);
+        if (i > 0) DrawSegment(renderer, prev, p, widthPx);
         // Round the inner joints; see-through lines skip them so the overlap does not show darker.
         if (i > 0 && i + 1 < positions_.size() && color_.a >= 1) renderer.FillCircle(p, widthPx * 0.5f, color_);
         prev = p;

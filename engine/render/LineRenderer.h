@@ -30,6 +30,9 @@ public:
     void Draw(Renderer& renderer, const RenderView& view) override;
 
 private:
+    static constexpr float kPiecePx = 32;
+    void DrawSegment(Renderer& renderer, Vector2 a, Vector2 b, float widthPx);
+
     std::vector<Vector3> positions_;
     Color color_ = Color::White();
 };

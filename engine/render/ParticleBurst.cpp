@@ -42,7 +42,7 @@ void ParticleBurst::Play() {
         p.direction = {std::cos(angle), std::sin(angle)};
         p.speed = speed * rng.Range(0.5f, 1.f);
         p.size = size * rng.Range(0.6f, 1.f);
-        p.rotation = rng.Range(0, 360);
+        p.rotation = rng.Range(0, 1) * randomRotation;
         particles_.push_back(p);
     }
 }
@@ -82,6 +82,7 @@ void ParticleBurst::Read(PropertyReader& r) {
     color_ = r.Col("color", color_);
     std::string path = r.String("sprite");
     if (!path.empty()) sprite = Sprite::Load(path);
+    randomRotation = r.Float("randomRotation", randomRotation);
     playOnAwake = r.Bool("playOnAwake", playOnAwake);
     seed = static_cast<uint32_t>(r.Int("seed", static_cast<int>(seed)));
 }

@@ -33,6 +33,9 @@ public:
     float size = 0.2f;
     /// Without a sprite, particles are filled circles.
     Sprite sprite;
+    /// Each particle turns to a random angle up to this many degrees (0: all upright, which
+    /// suits round puffs and draws fastest in software).
+    float randomRotation = 0;
     bool playOnAwake = false;
     uint32_t seed = 1;
 

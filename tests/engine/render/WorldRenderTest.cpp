@@ -241,6 +241,16 @@ TEST_F(WorldRender, LineFollowsItsPointsInWorldOrLocalSpace) {
     EXPECT_EQ(line->positionCount(), 3);
     line->SetPositionCount(1);
     EXPECT_TRUE(rendertest::Near(rendertest::Pixel(Frame().get(), 100, 130), kBlack));
+
+    // A long diagonal is drawn in pieces; the stroke stays whole and no wider.
+    g->transform().SetRotation(0);
+    g->transform().SetPosition({0, 0, 0});
+    line->SetPositions({{-4, -4, 0}, {4, 4, 0}});
+    frame = Frame();
+    int gaps = 0;
+    for (int t = 22; t <= 178; ++t) gaps += !rendertest::Near(rendertest::Pixel(frame.get(), t, 200 - t), kRed);
+    EXPECT_EQ(gaps, 0);
+    ExpectProbes(frame.get(), {{{60, 134}, kBlack}, {{66, 140}, kBlack}});
 }
 
 TEST_F(WorldRender, BurstIsReproducibleSpreadsSlowsFadesAndEnds) {
