@@ -18,6 +18,7 @@
 #include "engine/input/Input.h"
 #include "engine/net/Http.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DesktopServices.h"
 #include "engine/platform/Device.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Prefs.h"
@@ -73,6 +74,7 @@ bool App::Init(const AppOptions& options) {
     Application::SetPersistentDataPath(options_.dataDir);
     Application::SetStreamingAssetsPath(options_.assetsDir);
     Config::Load(options_.assetsDir / "config.json", options_.dataDir / "config.json", options_.sets);
+    if (options_.desktopServices) platform::InstallDesktopServices();
     std::string reach = Config::GetString("network.reachability", "auto");
     if (reach == "none") Device::SetReachabilityOverride(Reachability::NotReachable);
     else if (reach == "carrier") Device::SetReachabilityOverride(Reachability::ReachableViaCarrierDataNetwork);
@@ -94,6 +96,7 @@ bool App::Init(const AppOptions& options) {
     if (!SceneManager::LoadBuildTable()) return false;
     std::string start = options_.scene.empty() ? "0" : options_.scene;
     initialised_ = true;
+    if (startHook_ && startHook_(options_)) return true;
     if (!SceneManager::LoadSceneNow(start)) {
         spdlog::error("cannot load the start scene '{}'", start);
         return false;

@@ -2,6 +2,7 @@
 // headless surface, audio) and the frame loop in its fixed order.
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct AppOptions {
     bool render = true;
     /// Audio device; off in tests (the play log still records).
     bool audio = true;
+    /// The desktop ads, analytics, toast and review services; off keeps what is installed.
+    bool desktopServices = true;
 };
 
 class App {
@@ -43,11 +46,15 @@ public:
     static Renderer* renderer();
     /// Draws the current state into the frame buffer and saves it as PNG.
     static bool SaveFrame(const std::filesystem::path& file);
+    /// The game may take over the start (e.g. open a level directly); returns true when it
+    /// loaded a scene itself.
+    static void SetStartHook(std::function<bool(const AppOptions&)> hook) { startHook_ = std::move(hook); }
     static std::filesystem::path DefaultDataDir();
     static std::filesystem::path FindAssetsDir();
 
 private:
     static inline AppOptions options_;
+    static inline std::function<bool(const AppOptions&)> startHook_;
     static inline bool quit_ = false;
     static inline bool initialised_ = false;
     static inline double accumulator_ = 0;
