@@ -53,6 +53,19 @@ std::string ForDesktop(const std::string& url, const std::string& scheme) {
 #endif
 }
 
+// file:// only for pages shipped in the assets folder (the privacy and terms pages), never for
+// anything outside it.
+bool IsShippedPage(const std::string& url) {
+    const std::string prefix = "file://";
+    if (url.compare(0, prefix.size(), prefix) != 0 || State().assetsPath.empty()) return false;
+    std::error_code ec;
+    auto root = std::filesystem::weakly_canonical(State().assetsPath, ec);
+    auto file = std::filesystem::weakly_canonical(std::filesystem::path(url.substr(prefix.size())), ec);
+    if (ec || !std::filesystem::is_regular_file(file, ec)) return false;
+    auto rel = file.lexically_relative(root);
+    return !rel.empty() && *rel.begin() != "..";
+}
+
 } // namespace
 
 std::string Application::Version() { return CARROM_VERSION; }
@@ -69,7 +82,8 @@ bool Application::IsDebugBuild() {
 
 void Application::OpenURL(const std::string& url) {
     std::string scheme = SchemeOf(url);
-    if (scheme != "http" && scheme != "https" && scheme != "mailto" && scheme != "market") {
+    if (scheme != "http" && scheme != "https" && scheme != "mailto" && scheme != "market" &&
+        !(scheme == "file" && IsShippedPage(url))) {
         spdlog::warn("OpenURL: refused '{}' (scheme '{}' is not allowed)", url, scheme);
         return;
     }

@@ -15,8 +15,8 @@ public:
     static std::string Identifier();
     static bool IsDebugBuild();
 
-    /// Opens an http, https, mailto or market URL with the system (SDL_OpenURL); any other scheme
-    /// is logged and refused. Every accepted URL is appended to OpenedUrls(). When recording only,
+    /// Opens an http, https, mailto or market URL, or a file:// URL of a file inside the assets
+    /// folder, with the system (SDL_OpenURL); anything else is logged and refused. Every accepted URL is appended to OpenedUrls(). When recording only,
     /// and in headless runs (SDL_VIDEODRIVER=dummy), nothing is launched.
     static void OpenURL(const std::string& url);
     static const std::vector<std::string>& OpenedUrls();

@@ -2,6 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/core/Time.h"
+#include "engine/platform/AdsRecorder.h"
+
 namespace engine {
 
 namespace {
@@ -47,7 +50,32 @@ std::unique_ptr<ReviewService>& R() {
     return r;
 }
 
+std::unique_ptr<AdsService>& Ad() {
+    static std::unique_ptr<AdsService> a = std::make_unique<RecordingAds>();
+    return a;
+}
+std::function<int64_t()>& Clock() {
+    static std::function<int64_t()> c;
+    return c;
+}
+
 } // namespace
+
+AdsService& Services::Ads() { return *Ad(); }
+void Services::SetAds(std::unique_ptr<AdsService> s) { Ad() = std::move(s); }
+
+void Services::InstallRecorders() {
+    A() = std::make_unique<RecordingAnalytics>();
+    T() = std::make_unique<RecordingToast>();
+    R() = std::make_unique<RecordingReview>();
+    Ad() = std::make_unique<RecordingAds>();
+}
+
+int64_t Services::NowSeconds() {
+    if (Clock()) return Clock()();
+    return static_cast<int64_t>(Time::unscaledTime());
+}
+void Services::SetClock(std::function<int64_t()> clock) { Clock() = std::move(clock); }
 
 AnalyticsService& Services::Analytics() { return *A(); }
 ToastService& Services::Toast() { return *T(); }
@@ -70,9 +98,8 @@ int Services::Count(const std::string& service, const std::string& name) {
     return n;
 }
 void Services::Reset() {
-    A() = std::make_unique<RecordingAnalytics>();
-    T() = std::make_unique<RecordingToast>();
-    R() = std::make_unique<RecordingReview>();
+    InstallRecorders();
+    Clock() = nullptr;
     ClearCalls();
 }
 

@@ -10,6 +10,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Services.h"
+#include "engine/storage/Prefs.h"
 #include "engine/render/Camera.h"
 
 namespace engine::testing {
@@ -18,6 +20,11 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 std::vector<std::function<void()>>& ResetHooks() {
+    static std::vector<std::function<void()>> h;
+    return h;
+}
+
+std::vector<std::function<void()>>& FirstLaunchHooks() {
     static std::vector<std::function<void()>> h;
     return h;
 }
@@ -35,6 +42,7 @@ std::filesystem::path MakeTempDir() {
 } // namespace
 
 void Harness::AddProcessResetHook(std::function<void()> fn) { ResetHooks().push_back(std::move(fn)); }
+void Harness::AddFirstLaunchAnsweredHook(std::function<void()> fn) { FirstLaunchHooks().push_back(std::move(fn)); }
 
 Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     if (options_.dataDir.empty()) {
@@ -61,7 +69,13 @@ bool Harness::Start() {
     o.render = options_.render;
     o.audio = false;
     o.quietLog = options_.quietLog;
-    return App::Init(o);
+    o.desktopServices = options_.realServices;
+    if (!options_.realServices) Services::InstallRecorders();
+    if (!App::Init(o)) return false;
+    std::error_code ec;
+    if (!options_.firstLaunch && !std::filesystem::exists(Prefs::File(), ec))
+        for (auto& h : FirstLaunchHooks()) h();
+    return true;
 }
 
 Harness::~Harness() {

@@ -29,6 +29,11 @@ struct HarnessOptions {
     /// Draw every frame (slow); frames are drawn on demand by SaveFrame either way.
     bool render = false;
     bool quietLog = true;
+    /// The desktop services (house ads, the analytics file, drawn toasts) instead of the recorders.
+    bool realServices = false;
+    /// What a player sees on the very first launch. Off: on a fresh data folder the game's
+    /// first-launch hooks answer its one-time questions (consent), so screens are not covered.
+    bool firstLaunch = false;
 };
 
 class Harness {
@@ -80,6 +85,9 @@ public:
 
     /// Registered by the game: forget process-wide state (statics), as a new process would.
     static void AddProcessResetHook(std::function<void()> fn);
+    /// Registered by the game: answers the first-launch questions on a fresh data folder (stored
+    /// settings are open, no frame has run).
+    static void AddFirstLaunchAnsweredHook(std::function<void()> fn);
     /// Registered by the UI module: the screen rectangle of a UI element (nullopt if not UI).
     static inline std::function<std::optional<Rect>(GameObject&)> screenRectOf_;
 

@@ -4,8 +4,8 @@
 
 namespace Carrom {
 
-void Toast::ShowToast(const std::string& message, const std::string& duration) {
-    engine::Services::Toast().Show(message, duration);
+void Toast::ShowToast(const std::string& msg, const std::string& duration) {
+    engine::Services::Toast().Show(msg, duration == "LENGTH_LONG" ? "LENGTH_LONG" : "LENGTH_SHORT");
 }
 
 } // namespace Carrom

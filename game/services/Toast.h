@@ -1,4 +1,4 @@
-// Short messages over the game, with the phone's two durations.
+// Short messages over the game with the phone's two durations.
 #pragma once
 #include <string>
 
@@ -6,7 +6,8 @@ namespace Carrom {
 
 class Toast {
 public:
-    static void ShowToast(const std::string& message, const std::string& duration = "LENGTH_SHORT");
+    /// `duration` is "LENGTH_SHORT" or "LENGTH_LONG"; any other text shows a short toast.
+    static void ShowToast(const std::string& msg, const std::string& duration = "LENGTH_SHORT");
 };
 
 } // namespace Carrom

@@ -1,0 +1,30 @@
+// The desktop analytics SDK: every event becomes one JSON line {"time", "name", "params"} appended
+// to <data>/analytics.jsonl. Each line goes out in one append and is synced before LogEvent
+// returns, so a crash loses at most the event being written and never damages earlier lines; a
+// torn last line from an earlier crash is closed before the next event is written.
+#pragma once
+#include <string>
+
+#include "engine/platform/Services.h"
+
+namespace engine {
+
+class AnalyticsFile : public AnalyticsService {
+public:
+    /// The file name inside the data folder.
+    static constexpr const char* kFileName = "analytics.jsonl";
+
+    void Start(const std::string& appKey, const AnalyticsOptions& options) override;
+    int AgentVersion() const override { return 1; }
+    std::string ReleaseVersion() const override { return "house-1.0"; }
+    void LogEvent(const std::string& name, const std::map<std::string, std::string>& params) override;
+
+    bool started() const { return started_; }
+
+private:
+    bool started_ = false;
+    bool keyValid_ = false;
+    bool writeFailed_ = false;
+};
+
+} // namespace engine
