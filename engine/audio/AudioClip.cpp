@@ -177,12 +177,6 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view assetPath) {
     clip->name_ = file->stem().string();
     clip->file_ = *file;
     clip->length_ = *length;
-    if (Audio::deviceOpen() && clip->length_ > kBackgroundDecodeSeconds) {
-        std::string path = clip->file_.string();
-        clip->decoding_ = std::async(std::launch::async, [path] {
-                              return Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
-                          }).share();
-    }
     slot = clip;
     return clip;
 }
@@ -205,7 +199,14 @@ AudioClip::~AudioClip() {
     if (chunk_) Mix_FreeChunk(chunk_);
 }
 
-bool AudioClip::ready() const {
+bool AudioClip::ready() {
+    if (!chunk_ && !decodeFailed_ && !decoding_.valid() && Audio::deviceOpen() && length_ > kBackgroundDecodeSeconds) {
+        // First use of a long clip: decode it off the main thread; the source starts it when done.
+        std::string path = file_.string();
+        decoding_ = std::async(std::launch::async, [path] {
+                        return Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
+                    }).share();
+    }
     return !decoding_.valid() || decoding_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 

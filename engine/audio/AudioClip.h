@@ -34,8 +34,9 @@ public:
     /// Samples decoded for the open device, decoding on first use; nullptr without a device
     /// or when decoding failed (logged once).
     Mix_Chunk* chunk();
-    /// False while a long clip is still being decoded in the background.
-    bool ready() const;
+    /// False while a long clip is still being decoded in the background (the first call on a
+    /// long clip starts that decoding).
+    bool ready();
 
     /// Reads the length from a WAV or Ogg file's headers; nullopt when the bytes are not one.
     static std::optional<float> ReadLength(const std::string& bytes, std::string& why);

@@ -22,12 +22,18 @@ Sprite Sprite::FromTexture(std::shared_ptr<Texture> texture, std::optional<Rect>
 
 Sprite Sprite::FromSvg(std::shared_ptr<SvgImage> svg, float pixelsPerUnit, Vector2 pivot, SpriteBorder border) {
     if (!svg) return {};
-    Sprite s = FromTexture(svg->RasterAt(1.f), std::nullopt, pixelsPerUnit, pivot, border);
+    // No raster yet: the SVG is rasterised at the size it is first drawn at.
+    Sprite s;
+    s.pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 100;
+    s.pivot = pivot;
+    s.border = border;
     s.imageSize = svg->NaturalSize();
     s.rect = {0, 0, s.imageSize.x, s.imageSize.y};
     s.svg_ = std::move(svg);
     return s;
 }
+
+std::shared_ptr<Texture> Sprite::texture() const { return svg_ ? svg_->Natural() : texture_; }
 
 std::shared_ptr<Texture> Sprite::TextureFor(float scale) const {
     if (svg_) return svg_->RasterAt(scale);

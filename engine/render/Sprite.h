@@ -37,7 +37,7 @@ public:
     static Sprite FromSvg(std::shared_ptr<SvgImage> svg, float pixelsPerUnit = 100,
                           Vector2 pivot = {0.5f, 0.5f}, SpriteBorder border = {});
 
-    bool valid() const { return texture_ != nullptr; }
+    bool valid() const { return texture_ != nullptr || svg_ != nullptr; }
     explicit operator bool() const { return valid(); }
     bool IsSvg() const { return svg_ != nullptr; }
 
@@ -60,7 +60,7 @@ public:
     /// that size bucket, or the one bitmap. Null for an invalid sprite.
     std::shared_ptr<Texture> TextureFor(float scale) const;
     /// The natural-size texture (the bitmap, or the SVG at scale 1).
-    const std::shared_ptr<Texture>& texture() const { return texture_; }
+    std::shared_ptr<Texture> texture() const;
 
 private:
     std::shared_ptr<Texture> texture_;

@@ -4,6 +4,9 @@
 #include <spdlog/spdlog.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace engine {
 
@@ -12,6 +15,34 @@ namespace {
 int BucketOf(float scale) {
     // The small epsilon keeps exact powers (1, 2, 4) in their own bucket despite rounding.
     return int(std::ceil(4.0 * std::log2(double(scale)) - 1e-4));
+}
+
+// The document's own size from the root element's width and height (plain numbers or px),
+// so loading a picture need not rasterise it. Anything else is left to the rasteriser.
+std::optional<Vector2> DeclaredSize(const std::vector<uint8_t>& bytes) {
+    std::string head(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), 2048));
+    size_t at = head.find("<svg");
+    if (at == std::string::npos) return std::nullopt;
+    size_t end = head.find('>', at);
+    if (end == std::string::npos) return std::nullopt;
+    std::string tag = head.substr(at, end - at);
+    auto attr = [&](const char* name) -> float {
+        std::string key = std::string(" ") + name + "=\"";
+        size_t p = tag.find(key);
+        if (p == std::string::npos) return -1;
+        p += key.size();
+        size_t q = tag.find('"', p);
+        if (q == std::string::npos) return -1;
+        std::string v = tag.substr(p, q - p);
+        if (v.size() > 2 && v.compare(v.size() - 2, 2, "px") == 0) v.resize(v.size() - 2);
+        char* stop = nullptr;
+        float f = std::strtof(v.c_str(), &stop);
+        return stop && *stop == 0 && f > 0 ? f : -1;
+    };
+    float w = attr("width"), h = attr("height");
+    if (w <= 0 || h <= 0) return std::nullopt;
+    // The rasteriser rounds the document size to whole pixels.
+    return Vector2{std::round(w), std::round(h)};
 }
 
 SurfacePtr Rasterise(const std::vector<uint8_t>& bytes, int w, int h) {
@@ -39,22 +70,35 @@ std::shared_ptr<SvgImage> SvgImage::FromBytes(std::vector<uint8_t> bytes, std::s
         spdlog::error("Sprite: {} is not an SVG document", name);
         return nullptr;
     }
-    SurfacePtr natural = Rasterise(bytes, 0, 0);
-    if (!natural || natural->w <= 0 || natural->h <= 0) {
-        spdlog::error("Sprite: cannot read SVG {}: {}", name, natural ? "empty size" : IMG_GetError());
-        return nullptr;
-    }
     auto img = std::shared_ptr<SvgImage>(new SvgImage());
-    img->natural_ = {float(natural->w), float(natural->h)};
-    img->naturalRaster_ = Texture::FromSurface(std::move(natural));
-    if (!img->naturalRaster_) return nullptr;
+    if (auto size = DeclaredSize(bytes)) {
+        img->natural_ = *size;
+    } else {
+        SurfacePtr natural = Rasterise(bytes, 0, 0);
+        if (!natural || natural->w <= 0 || natural->h <= 0) {
+            spdlog::error("Sprite: cannot read SVG {}: {}", name, natural ? "empty size" : IMG_GetError());
+            return nullptr;
+        }
+        img->natural_ = {float(natural->w), float(natural->h)};
+        img->naturalRaster_ = Texture::FromSurface(std::move(natural));
+        if (!img->naturalRaster_) return nullptr;
+    }
     img->bytes_ = std::move(bytes);
     img->name_ = std::move(name);
     return img;
 }
 
+const std::shared_ptr<Texture>& SvgImage::NaturalRaster() {
+    if (!naturalRaster_) {
+        int w = std::max(1, int(natural_.x)), h = std::max(1, int(natural_.y));
+        naturalRaster_ = Texture::FromSurface(Rasterise(bytes_, w, h));
+        if (!naturalRaster_) spdlog::error("Sprite: cannot rasterise SVG {}: {}", name_, IMG_GetError());
+    }
+    return naturalRaster_;
+}
+
 std::shared_ptr<Texture> SvgImage::RasterAt(float scale) {
-    if (!(scale > 0) || !std::isfinite(scale)) return naturalRaster_;
+    if (!(scale > 0) || !std::isfinite(scale)) return NaturalRaster();
     ++useClock_;
     auto fit = [&](double w, double h) {
         double longer = std::max(w, h);
@@ -62,7 +106,7 @@ std::shared_ptr<Texture> SvgImage::RasterAt(float scale) {
         return std::pair{std::max(1, int(w)), std::max(1, int(h))};
     };
     auto [ew, eh] = fit(std::round(natural_.x * double(scale)), std::round(natural_.y * double(scale)));
-    if (ew == naturalRaster_->Width() && eh == naturalRaster_->Height()) return naturalRaster_;
+    if (ew == int(natural_.x) && eh == int(natural_.y)) return NaturalRaster();
     for (auto& r : rasters_) {
         if (r.w == ew && r.h == eh) {
             r.lastUse = useClock_;
@@ -73,7 +117,7 @@ std::shared_ptr<Texture> SvgImage::RasterAt(float scale) {
     if (++requests_[Key(ew, eh)] >= kSettleRequests) return RasterOfSize(ew, eh);
 
     int bucket = BucketOf(scale);
-    if (bucket == 0) return naturalRaster_;
+    if (bucket == 0) return NaturalRaster();
     double s = std::exp2(bucket / 4.0);
     auto [bw, bh] = fit(std::ceil(natural_.x * s), std::ceil(natural_.y * s));
     return RasterOfSize(bw, bh);
@@ -89,7 +133,7 @@ std::shared_ptr<Texture> SvgImage::RasterOfSize(int w, int h) {
     auto tex = Texture::FromSurface(Rasterise(bytes_, w, h));
     if (!tex) {
         spdlog::error("Sprite: rasterising SVG {} at {}x{} failed: {}", name_, w, h, IMG_GetError());
-        return naturalRaster_;
+        return NaturalRaster();
     }
     Raster entry{w, h, tex, useClock_};
     if (rasters_.size() >= kKeptRasters) {

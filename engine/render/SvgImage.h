@@ -26,6 +26,8 @@ public:
     /// A raster covering at least `scale` x the natural size (bucketed, capped). Falls back to
     /// the natural raster when rasterising fails.
     std::shared_ptr<Texture> RasterAt(float scale);
+    /// The raster at the document's own size (made on first use: loading reads only the size).
+    std::shared_ptr<Texture> Natural() { return NaturalRaster(); }
 
     /// The bucket scale RasterAt uses for `scale`.
     static float BucketScale(float scale);
@@ -37,6 +39,8 @@ public:
 
 private:
     SvgImage() = default;
+    /// The natural-size raster, made on first use.
+    const std::shared_ptr<Texture>& NaturalRaster();
 
     struct Raster {
         int w, h;
