@@ -263,7 +263,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Finds a three-star shot for every trick-shot level and measures its difficulty"};
     std::string range = "1-50";
     std::string out = std::string(CARROM_SOURCE_DIR) + "/tools/level-solver/solutions.json";
-    int samples = 600;
+    int samples = 3000;
     int jobs = std::max(1u, std::thread::hardware_concurrency() - 1);
     unsigned seed = 1;
     app.add_option("--levels", range, "Levels to solve, N or A-B");
