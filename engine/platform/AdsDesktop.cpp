@@ -343,6 +343,8 @@ void HouseAdNetwork::Impl::Refresh() {
     });
     for (auto it = banners.rbegin(); it != banners.rend() && !banner; ++it)
         if (auto b = it->lock(); b && b->Drawn()) banner = b;
+    // A full-screen ad covers the banner, as on a phone.
+    if (showing) banner = nullptr;
     SetActive("Banner", banner != nullptr);
     if (banner) {
         const Creative& c = Pick(kBannerCreatives, banner->creative);
@@ -488,6 +490,7 @@ void HouseAdNetwork::OpenAdInspector(std::function<void(std::optional<AdError>)>
 }
 
 bool HouseAdNetwork::BannerVisible() const {
+    if (impl_->showing) return false;
     for (const auto& w : impl_->banners)
         if (auto b = w.lock(); b && b->Drawn()) return impl_->host.get() != nullptr;
     return false;
