@@ -68,7 +68,8 @@ TEST_F(RendererTest, DemoFrameHasEachDrawInPlace) {
 
     auto frame = Frame();
     ASSERT_TRUE(frame);
-    std::string out = (std::filesystem::current_path() / "render_demo_frame.png").string();
+    // Kept beside the test run for a look; the temporary folder keeps the source tree clean.
+    std::string out = (std::filesystem::temp_directory_path() / "render_demo_frame.png").string();
     EXPECT_TRUE(renderer.SaveFramePNG(out));
 
     EXPECT_TRUE(Near(Pixel(frame.get(), 70, 70), {255, 0, 0, 255}));
