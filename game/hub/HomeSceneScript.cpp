@@ -19,6 +19,7 @@
 #include "game/audio/SFXManager.h"
 #include "game/home/LevelSelect.h"
 #include "game/hub/LevelInfo.h"
+#include "game/hub/ScreenShape.h"
 #include "game/hub/StoredKeyConstants.h"
 #include "game/services/AdMobHandler.h"
 #include "game/services/InitFlurry.h"
@@ -29,15 +30,6 @@ namespace Carrom {
 ENGINE_REGISTER_COMPONENT_AS(Carrom::HomeSceneScript, HomeSceneScript, "HomeSceneScript");
 
 namespace {
-
-// Screen shape thresholds: the single-precision 1.4 and 2.1 compared in double precision.
-constexpr double kSquat = static_cast<double>(1.4f);
-constexpr double kTall = static_cast<double>(2.1f);
-
-double ScreenRatio() {
-    int w = engine::Device::ScreenWidth();
-    return w > 0 ? static_cast<double>(engine::Device::ScreenHeight()) / static_cast<double>(w) : 0.0;
-}
 
 void SetInteractable(engine::GameObject* g, bool on) {
     if (!g) return;
@@ -217,11 +209,10 @@ void HomeSceneScript::CheckActiveScene() {
     Show(LevelShopButton.get(), false);
     if (n == 0) Show(HomeShopButton.get(), true);
     if (n == 1) Show(LevelShopButton.get(), true);
-    double ratio = ScreenRatio();
-    if (ratio < kSquat) {
+    if (IsSquatScreen()) {
         SetAnchored(PreviousLevelButton.get(), {150, -670});
         SetAnchored(NextLevelButton.get(), {-150, -670});
-    } else if (ratio >= kTall) {
+    } else if (IsTallScreen()) {
         SetAnchored(PreviousLevelButton.get(), {20, -600});
         SetAnchored(NextLevelButton.get(), {-20, -600});
     }

@@ -6,12 +6,12 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/PropertyReader.h"
 #include "engine/data/Json.h"
-#include "engine/platform/Device.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/hub/HomeSceneScript.h"
+#include "game/hub/ScreenShape.h"
 #include "game/hub/StoredKeyConstants.h"
 
 namespace Carrom {
@@ -19,9 +19,6 @@ namespace Carrom {
 ENGINE_REGISTER_COMPONENT_AS(Carrom::Levels, Levels, "Levels");
 
 namespace {
-constexpr double kSquat = static_cast<double>(1.4f);
-constexpr double kTall = static_cast<double>(2.1f);
-
 void MoveAnchored(engine::GameObject* g, engine::Vector2 p) {
     if (!g) return;
     if (auto* rt = g->GetComponent<engine::RectTransform>()) rt->SetAnchoredPosition(p);
@@ -47,10 +44,8 @@ void Levels::Load(const std::string& levelSelectName) {
     noOfLevel = static_cast<int>(engine::MemberCount(table));
     scaleParent = engine::GameObject::Find("GameScaleParent");
 
-    int w = engine::Device::ScreenWidth();
-    double ratio = w > 0 ? static_cast<double>(engine::Device::ScreenHeight()) / w : 0.0;
-    bool squat = ratio < kSquat;
-    bool tall = ratio >= kTall;
+    const bool squat = IsSquatScreen();
+    const bool tall = IsTallScreen();
 
     const engine::Json* level = engine::Member(table, levelSelectName);
     size_t count = level ? engine::MemberCount(*level) : 0;

@@ -129,8 +129,8 @@ def coin():
 
 
 def rings():
-    specs = [("ring_outer", 260, BLUE), ("ring_middle", 170, RED), ("ring_inner", 90, GOLD)]
-    for name, size, col in specs:
+    ring_sizes = [("ring_outer", 260, BLUE), ("ring_middle", 170, RED), ("ring_inner", 90, GOLD)]
+    for name, size, col in ring_sizes:
         d = Doc(size, size)
         r = size / 2
         d.circle(r, r, r - 2, fill=shade_fill(d, col, 0.3, 0.25), stroke=darken(col, 0.55), stroke_width=4)
