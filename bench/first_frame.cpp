@@ -1,6 +1,6 @@
 // Time from process start to the first frame drawn: runs the built game headless for one frame
 // (build/<preset>/carrom beside this program's folder) several times and reports the median
-// wall time of the whole process. Prints "BENCH first_frame_ms <median> ms".
+// time until the game marks its first drawn frame. Prints "BENCH first_frame_ms <median> ms".
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -35,22 +35,40 @@ std::vector<std::string> GameArgs() {
     return a;
 }
 
-// Wall time of one run in ms, or a negative number when the game failed.
+// Time from spawning the game to its first drawn frame (the game writes a mark on stdout when
+// CARROM_FIRST_FRAME_MARK is set), in ms; negative when the game failed. Shutdown is not counted.
 double RunOnce(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const auto& s : args) argv.push_back(const_cast<char*>(s.c_str()));
     argv.push_back(nullptr);
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    setenv("CARROM_FIRST_FRAME_MARK", "1", 1);
     auto t0 = std::chrono::steady_clock::now();
     pid_t pid = 0;
     int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
+    close(fds[1]);
+    if (rc != 0) {
+        close(fds[0]);
+        return -1;
+    }
+    double ms = -1;
+    std::string seen;
+    char buf[256];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) {
+        seen.append(buf, static_cast<size_t>(n));
+        if (ms < 0 && seen.find("first-frame") != std::string::npos)
+            ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    }
+    close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
 }
 

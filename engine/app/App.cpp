@@ -1,6 +1,7 @@
 #include "engine/app/App.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include <SDL.h>
@@ -131,6 +132,13 @@ void App::Frame(double dt) {
         systems::Render();
         World::RunOnGUI();
         if (!options_.headless) systems::Present();
+        // For the start-up benchmark: say when the first frame is drawn.
+        static const bool mark = std::getenv("CARROM_FIRST_FRAME_MARK") != nullptr;
+        if (mark && !firstFrameMarked_) {
+            firstFrameMarked_ = true;
+            std::fputs("first-frame\n", stdout);
+            std::fflush(stdout);
+        }
     }
 
     World::ApplyDestroys();

@@ -58,6 +58,7 @@ private:
     static inline bool quit_ = false;
     static inline bool initialised_ = false;
     static inline double accumulator_ = 0;
+    static inline bool firstFrameMarked_ = false;
 };
 
 } // namespace engine
