@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: deps play test bench server build clean
+.PHONY: deps play test bench build clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -23,9 +23,6 @@ bench: deps
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench -j $(JOBS)
 	./bench/run.sh build/bench
-
-server: build
-	./build/release/tools/level-server/level-server $(ARGS)
 
 clean:
 	rm -rf build
