@@ -6,6 +6,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextLayout.h"
+#include "engine/ui/Utf8Text.h"
 
 #include <cmath>
 
@@ -78,20 +79,6 @@ void DrawString(Renderer& ren, Rect r, std::string_view text, TextAnchor align, 
 
 Renderer* Current() { return RenderSystem::Get(); }
 
-size_t Utf8Len(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead >> 5) == 0x6) return 2;
-    if ((lead >> 4) == 0xE) return 3;
-    if ((lead >> 3) == 0x1E) return 4;
-    return 1;
-}
-
-size_t CodePoints(const std::string& s) {
-    size_t n = 0;
-    for (size_t i = 0; i < s.size(); i += Utf8Len(static_cast<unsigned char>(s[i]))) ++n;
-    return n;
-}
-
 } // namespace
 
 void GUI::Reset() { St() = State{}; }
@@ -131,16 +118,12 @@ std::string GUI::TextField(Rect r, std::string text, int maxLength) {
     if (PressedIn(r)) s.focused = id;
     else if (s.focused == id && AnyPress()) s.focused = -1; // a press elsewhere ends the edit
     if (s.focused == id) {
-        if (Input::GetKeyDown(KeyCode::Backspace) && !text.empty()) {
-            size_t i = text.size() - 1;
-            while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) --i;
-            text.resize(i);
-        }
+        if (Input::GetKeyDown(KeyCode::Backspace)) utf8::PopCodePoint(text);
         for (size_t i = 0; i < Input::inputString().size();) {
             const std::string& in = Input::inputString();
-            size_t n = std::min(Utf8Len(static_cast<unsigned char>(in[i])), in.size() - i);
+            size_t n = std::min(utf8::SequenceLength(static_cast<unsigned char>(in[i])), in.size() - i);
             bool control = n == 1 && (static_cast<unsigned char>(in[i]) < 0x20 || in[i] == 0x7F);
-            if (!control && (maxLength <= 0 || CodePoints(text) < static_cast<size_t>(maxLength)))
+            if (!control && (maxLength <= 0 || utf8::CodePoints(text) < static_cast<size_t>(maxLength)))
                 text += in.substr(i, n);
             i += n;
         }

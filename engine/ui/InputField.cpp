@@ -4,6 +4,7 @@
 #include "engine/core/PropertyReader.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Utf8Text.h"
 
 #include <SDL.h>
 
@@ -13,40 +14,6 @@ ENGINE_REGISTER_COMPONENT(InputField);
 
 namespace {
 Ref<InputField> g_focused;
-
-// Byte length of the UTF-8 sequence starting with `lead`.
-size_t SeqLen(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead >> 5) == 0x6) return 2;
-    if ((lead >> 4) == 0xE) return 3;
-    if ((lead >> 3) == 0x1E) return 4;
-    return 1;
-}
-
-size_t CodePoints(const std::string& s) {
-    size_t n = 0;
-    for (size_t i = 0; i < s.size(); i += SeqLen(static_cast<unsigned char>(s[i]))) ++n;
-    return n;
-}
-
-// Cuts to `limit` code points (0: no limit).
-std::string Truncate(std::string s, int limit) {
-    if (limit <= 0) return s;
-    size_t i = 0, n = 0;
-    while (i < s.size() && n < static_cast<size_t>(limit)) {
-        i += SeqLen(static_cast<unsigned char>(s[i]));
-        ++n;
-    }
-    s.resize(std::min(i, s.size()));
-    return s;
-}
-
-void PopCodePoint(std::string& s) {
-    if (s.empty()) return;
-    size_t i = s.size() - 1;
-    while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
-    s.resize(i);
-}
 
 bool IsTextInputAvailable() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 } // namespace
@@ -87,7 +54,7 @@ void InputField::SetPlaceholder(Graphic* g) {
 }
 
 void InputField::Set(std::string t, bool notify) {
-    t = Truncate(std::move(t), characterLimit);
+    t = utf8::Truncate(std::move(t), characterLimit);
     bool changed = t != text_;
     text_ = std::move(t);
     UpdateLabel();
@@ -97,7 +64,7 @@ void InputField::Set(std::string t, bool notify) {
 void InputField::UpdateLabel() {
     if (Text* t = textComponent_.get()) {
         if (contentType == ContentType::Password || contentType == ContentType::Pin)
-            t->SetText(std::string(CodePoints(text_), '*'));
+            t->SetText(std::string(utf8::CodePoints(text_), '*'));
         else
             t->SetText(text_);
     }
@@ -108,7 +75,7 @@ std::string InputField::Filter(const std::string& current, const std::string& ty
     std::string out;
     std::string sofar = current;
     for (size_t i = 0; i < typed.size();) {
-        size_t n = std::min(SeqLen(static_cast<unsigned char>(typed[i])), typed.size() - i);
+        size_t n = std::min(utf8::SequenceLength(static_cast<unsigned char>(typed[i])), typed.size() - i);
         std::string ch = typed.substr(i, n);
         i += n;
         unsigned char c = static_cast<unsigned char>(ch[0]);
@@ -155,7 +122,7 @@ void InputField::Update() {
         }
     }
     std::string next = text_;
-    if (Input::GetKeyDown(KeyCode::Backspace)) PopCodePoint(next);
+    if (Input::GetKeyDown(KeyCode::Backspace)) utf8::PopCodePoint(next);
     const std::string& typed = Input::inputString();
     if (!typed.empty()) next += Filter(next, typed);
     if (next != text_) SetText(std::move(next));
@@ -187,7 +154,7 @@ void InputField::Read(PropertyReader& r) {
     else if (t == "password") contentType = ContentType::Password;
     else if (t == "pin") contentType = ContentType::Pin;
     else r.Error("contentType", "expected standard, integerNumber, decimalNumber, alphanumeric, name, emailAddress, password or pin");
-    text_ = Truncate(text_, characterLimit);
+    text_ = utf8::Truncate(text_, characterLimit);
     r.Ref("textComponent", textComponent_, true);
     r.Ref("placeholder", placeholder_, true);
     onValueChanged.persistent = ui::Actions::ReadCalls(r, "onValueChanged");

@@ -259,10 +259,9 @@ void HomeSceneScript::BackButton() {
 
 void HomeSceneScript::Update() {
     if (engine::Input::backKeyDown()) BackButton();
-    if (HomeShopButton) {
-        HomeShopButton->SetActive(false);
-        if (engine::SceneManager::GetActiveScene()->name() == "HomeScene") HomeShopButton->SetActive(true);
-    }
+    // Shown only in the home scene; set once rather than hidden and shown again every frame,
+    // which would switch the button's components off and on.
+    if (HomeShopButton) HomeShopButton->SetActive(engine::SceneManager::GetActiveScene()->name() == "HomeScene");
 }
 
 void HomeSceneScript::StartAnimations() {
