@@ -27,8 +27,9 @@ void BM_DemoFrame1080x1920(benchmark::State& state) {
         return;
     }
     h.Step(30);
-    // The first frame makes the renderer, the SVG rasters at their drawn sizes and the uploads.
-    RenderSystem::Render();
+    // The first frames make the renderer, the uploads and, once sizes have held for a few
+    // frames, the rasters at exactly the drawn sizes: one-off work, not the steady frame.
+    for (int i = 0; i < 8; ++i) RenderSystem::Render();
     Renderer* r = RenderSystem::Get();
     if (!r) {
         state.SkipWithError("no renderer");

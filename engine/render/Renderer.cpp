@@ -21,6 +21,15 @@ SDL_Color ToSdl(Color c) {
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
+// Whole pixels for a software draw: the edges of a box rounded, or its origin and size rounded
+// (which keeps a picture drawn at its own size 1:1 wherever it lands).
+int Px(float v) { return int(std::lround(v)); }
+SDL_Rect SnapEdges(float x0, float y0, float x1, float y1) { return {Px(x0), Px(y0), Px(x1) - Px(x0), Px(y1) - Px(y0)}; }
+SDL_Rect SnapBox(float x, float y, float w, float h) { return {Px(x), Px(y), Px(w), Px(h)}; }
+
+// Splitting a 1:1 draw into a copied middle and a blended frame pays from about this size.
+constexpr int64_t kSplitMinPixels = 128 * 128;
+
 SDL_Rect ToPixels(Rect r) {
     int x0 = int(std::floor(r.x)), y0 = int(std::floor(r.y));
     int x1 = int(std::ceil(r.xMax())), y1 = int(std::ceil(r.yMax()));
@@ -87,6 +96,8 @@ void Renderer::Shutdown() {
     clips_.clear();
     batchTexture_.reset();
     batchSdl_ = nullptr;
+    bakes_.Clear();
+    clearPending_ = false;
     if (renderer_) {
         LiveIds().erase(id_);
         SDL_DestroyRenderer(renderer_);  // frees every texture made for it
@@ -118,20 +129,32 @@ void Renderer::BeginFrame(Color clear) {
     batchSdl_ = nullptr;
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_Color c = ToSdl(clear);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    clearColor_ = ToSdl(clear);
+    clearPending_ = true;
+    // A GPU clears for free; software skips the clear when the first draw covers the frame.
+    if (!software_) EnsureCleared();
+    bakes_.NextFrame();
+}
+
+void Renderer::EnsureCleared() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    // The clear ignores the clip rectangle, so it is safe whenever it comes.
+    SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
     SDL_RenderClear(renderer_);
 }
 
 void Renderer::Present() {
     if (!renderer_) return;
     Flush();
+    EnsureCleared();
     SDL_RenderPresent(renderer_);
 }
 
 SurfacePtr Renderer::ReadFrame() {
     if (!renderer_) return nullptr;
     Flush();
+    EnsureCleared();
     SDL_RenderFlush(renderer_);
     if (surface_) return SurfacePtr(SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGBA32, 0));
     SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32));
@@ -157,14 +180,34 @@ bool Renderer::SaveFramePNG(const std::string& path) {
 
 void Renderer::Flush() {
     if (!renderer_ || indices_.empty()) return;
-    SDL_RenderGeometry(renderer_, batchSdl_, vertices_.data(), int(vertices_.size()), indices_.data(),
-                       int(indices_.size()));
+    if (clearPending_) {
+        // An opaque first quad over the whole frame leaves nothing of the clear to see.
+        bool covers = batchOpaque_ && clips_.empty() && vertices_.size() >= 4;
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (size_t i = 0; covers && i < 4; ++i) {
+            x0 = std::min(x0, vertices_[i].position.x), x1 = std::max(x1, vertices_[i].position.x);
+            y0 = std::min(y0, vertices_[i].position.y), y1 = std::max(y1, vertices_[i].position.y);
+        }
+        for (size_t i = 0; covers && i < 4; ++i) {
+            const SDL_FPoint& v = vertices_[i].position;
+            covers = (v.x == x0 || v.x == x1) && (v.y == y0 || v.y == y1);
+        }
+        covers = covers && x0 <= 0 && y0 <= 0 && x1 >= float(width_) && y1 >= float(height_);
+        if (covers) clearPending_ = false;
+        else EnsureCleared();
+    }
+    if (SDL_RenderGeometry(renderer_, batchSdl_, vertices_.data(), int(vertices_.size()), indices_.data(),
+                           int(indices_.size())) != 0) {
+        static bool told = false;  // once: a bad batch would repeat every frame
+        if (!told) spdlog::error("Renderer: a batch of {} vertices was refused: {}", vertices_.size(), SDL_GetError());
+        told = true;
+    }
     vertices_.clear();
     indices_.clear();
 }
 
-void Renderer::Use(const std::shared_ptr<Texture>& texture, bool opaqueDraw) {
-    bool opaque = texture && opaqueDraw && texture->Opaque();
+void Renderer::Use(const std::shared_ptr<Texture>& texture, bool noBlend) {
+    bool opaque = texture && noBlend;
     if (texture == batchTexture_ && opaque == batchOpaque_ && (!texture || texture->IsCurrent(id_))) return;
     Flush();
     batchTexture_ = texture;
@@ -196,16 +239,26 @@ void Renderer::DrawSprite(const Sprite& sprite, Vector2 centerPx, Vector2 sizePx
     float scale = std::max(std::abs(sizePx.x) / sprite.rect.width, std::abs(sizePx.y) / sprite.rect.height);
     auto texture = sprite.TextureFor(scale);
     if (!texture) return;
+    float left = -pivot.x * sizePx.x, right = (1 - pivot.x) * sizePx.x;
+    float top = -(1 - pivot.y) * sizePx.y, bottom = pivot.y * sizePx.y;
+    float turn = math::NormalizeDegrees(rotationDeg);
+    SDL_Color color = ToSdl(tint);
+
+    if (software_ && turn == 0 && sizePx.x > 0 && sizePx.y > 0) {
+        // Mirroring about the pivot moves the box; the picture is mirrored inside it.
+        float x0 = flipX ? -right : left, x1 = flipX ? -left : right;
+        float y0 = flipY ? -bottom : top, y1 = flipY ? -top : bottom;
+        float tw = float(texture->Width()) / sprite.imageSize.x, th = float(texture->Height()) / sprite.imageSize.y;
+        SDL_Rect src = SnapEdges(sprite.rect.x * tw, sprite.rect.y * th, sprite.rect.xMax() * tw, sprite.rect.yMax() * th);
+        SoftCopy(texture, src, SnapBox(centerPx.x + x0, centerPx.y + y0, x1 - x0, y1 - y0), color, flipX, flipY, true);
+        return;
+    }
     // Software triangles are several times slower than SDL's rotate-then-blit, so an untinted
     // rotated sprite goes that way there. Same picture; SDL flips first, then rotates clockwise.
     // Its rotated copy has transparent corners, so it always blends.
-    float turn = math::NormalizeDegrees(rotationDeg);
     bool rotateAndBlit = software_ && turn != 0 && tint == Color::White();
-    Use(texture, !rotateAndBlit && ToSdl(tint).a == 255);
+    Use(texture, !rotateAndBlit && color.a == 255 && texture->Opaque());
     if (!batchSdl_) return;
-
-    float left = -pivot.x * sizePx.x, right = (1 - pivot.x) * sizePx.x;
-    float top = -(1 - pivot.y) * sizePx.y, bottom = pivot.y * sizePx.y;
 
     if (rotateAndBlit) {
         // Where the texture's left and top edges land, about the pivot, after mirroring.
@@ -214,6 +267,7 @@ void Renderer::DrawSprite(const Sprite& sprite, Vector2 centerPx, Vector2 sizePx
         bool mirrorX = xl > xr, mirrorY = yt > yb;
         left = std::min(xl, xr), right = std::max(xl, xr), top = std::min(yt, yb), bottom = std::max(yt, yb);
         Flush();
+        EnsureCleared();
         float tw = float(texture->Width()) / sprite.imageSize.x, th = float(texture->Height()) / sprite.imageSize.y;
         SDL_Rect src{int(std::lround(sprite.rect.x * tw)), int(std::lround(sprite.rect.y * th)),
                      int(std::lround(sprite.rect.width * tw)), int(std::lround(sprite.rect.height * th))};
@@ -243,12 +297,77 @@ void Renderer::DrawSprite(const Sprite& sprite, Vector2 centerPx, Vector2 sizePx
     float u0 = sprite.rect.x / sprite.imageSize.x, u1 = sprite.rect.xMax() / sprite.imageSize.x;
     float v0 = sprite.rect.y / sprite.imageSize.y, v1 = sprite.rect.yMax() / sprite.imageSize.y;
     SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-    Quad(p, uv, ToSdl(tint));
+    Quad(p, uv, color);
+}
+
+void Renderer::SoftCopy(const std::shared_ptr<Texture>& texture, SDL_Rect src, SDL_Rect dst, SDL_Color c, bool flipX,
+                        bool flipY, bool mayBake) {
+    if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return;
+    bool unscaled = src.w == dst.w && src.h == dst.h;
+    if (unscaled && !flipX && !flipY) return SoftCopyUnscaled(texture, src, dst, c);
+    if (mayBake) {
+        BakeSpec spec;
+        spec.src = src, spec.w = dst.w, spec.h = dst.h, spec.flipX = flipX, spec.flipY = flipY;
+        if (auto baked = bakes_.Find(texture, spec)) return SoftCopyUnscaled(baked, {0, 0, dst.w, dst.h}, dst, c);
+    }
+    Use(texture, c.a == 255 && texture->Opaque());
+    if (batchSdl_) EmitRect(src, dst, c, flipX, flipY);
+}
+
+void Renderer::SoftCopyUnscaled(const std::shared_ptr<Texture>& texture, SDL_Rect src, SDL_Rect dst, SDL_Color c) {
+    bool opaque = texture->Opaque();
+    if (c.a == 255 && !opaque && int64_t(src.w) * src.h >= kSplitMinPixels) {
+        SDL_Rect inner = texture->OpaqueInterior(), mid;
+        if (inner.w > 0 && SDL_IntersectRect(&inner, &src, &mid) && int64_t(mid.w) * mid.h * 4 >= int64_t(src.w) * src.h) {
+            int dx = dst.x - src.x, dy = dst.y - src.y;
+            auto part = [&](SDL_Rect s) {
+                if (s.w > 0 && s.h > 0) EmitRect(s, {s.x + dx, s.y + dy, s.w, s.h}, c);
+            };
+            Use(texture, false);
+            if (!batchSdl_) return;
+            part({src.x, src.y, src.w, mid.y - src.y});
+            part({src.x, mid.y + mid.h, src.w, src.y + src.h - mid.y - mid.h});
+            part({src.x, mid.y, mid.x - src.x, mid.h});
+            part({mid.x + mid.w, mid.y, src.x + src.w - mid.x - mid.w, mid.h});
+            Use(texture, true);
+            if (batchSdl_) part(mid);
+            return;
+        }
+    }
+    Use(texture, c.a == 255 && opaque);
+    if (batchSdl_) EmitRect(src, dst, c);
+}
+
+void Renderer::EmitRect(SDL_Rect src, SDL_Rect dst, SDL_Color c, bool flipX, bool flipY) {
+    if (!batchTexture_) return;
+    // SDL turns an axis-aligned quad back into a blit, truncating u * width to find the source
+    // texel; a quarter texel past the edge keeps that on the intended one, so neighbours meet
+    // without seams. SDL refuses coordinates outside [0, 1]; at those ends the product is exact.
+    float tw = float(batchTexture_->Width()), th = float(batchTexture_->Height());
+    auto at = [](float texel, float size) { return math::Clamp01(texel / size); };
+    float uL = at(float(flipX ? src.x + src.w : src.x) + 0.25f, tw);
+    float uR = at(flipX ? float(src.x) - 0.25f : float(src.x + src.w) + 0.25f, tw);
+    float vT = at(float(flipY ? src.y + src.h : src.y) + 0.25f, th);
+    float vB = at(flipY ? float(src.y) - 0.25f : float(src.y + src.h) + 0.25f, th);
+    float x0 = float(dst.x), y0 = float(dst.y), x1 = float(dst.x + dst.w), y1 = float(dst.y + dst.h);
+    SDL_FPoint p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    SDL_FPoint uv[4] = {{uL, vT}, {uR, vT}, {uR, vB}, {uL, vB}};
+    Quad(p, uv, c);
+}
+
+std::shared_ptr<Texture> Renderer::BakedCopy(const std::shared_ptr<Texture>& source, const BakeSpec& spec) {
+    if (!renderer_ || !software_) return nullptr;
+    return bakes_.Find(source, spec);
 }
 
 void Renderer::DrawTexture(const std::shared_ptr<Texture>& texture, Rect uv, Rect dst, Color tint) {
     if (!renderer_ || !texture || tint.a <= 0 || dst.width == 0 || dst.height == 0) return;
-    Use(texture, ToSdl(tint).a == 255);
+    if (software_ && uv.width > 0 && uv.height > 0 && dst.width > 0 && dst.height > 0) {
+        float tw = float(texture->Width()), th = float(texture->Height());
+        SDL_Rect src = SnapEdges(uv.x * tw, uv.y * th, uv.xMax() * tw, uv.yMax() * th);
+        return SoftCopy(texture, src, SnapBox(dst.x, dst.y, dst.width, dst.height), ToSdl(tint), false, false, true);
+    }
+    Use(texture, ToSdl(tint).a == 255 && texture->Opaque());
     if (!batchSdl_) return;
     SDL_FPoint p[4] = {{dst.x, dst.y}, {dst.xMax(), dst.y}, {dst.xMax(), dst.yMax()}, {dst.x, dst.yMax()}};
     SDL_FPoint t[4] = {{uv.x, uv.y}, {uv.xMax(), uv.y}, {uv.xMax(), uv.yMax()}, {uv.x, uv.yMax()}};
@@ -267,8 +386,6 @@ void Renderer::DrawSliced(const Sprite& sprite, Rect dst, Color tint, float bord
     float rasterScale = b.IsZero() ? std::max(dst.width / r.width, dst.height / r.height) : borderScale * std::min(fx, fy);
     auto texture = sprite.TextureFor(rasterScale);
     if (!texture) return;
-    Use(texture, ToSdl(tint).a == 255);
-    if (!batchSdl_) return;
     const float xs[4] = {dst.x, dst.x + L, dst.xMax() - R, dst.xMax()};
     const float ys[4] = {dst.y, dst.y + T, dst.yMax() - B, dst.yMax()};
     const float us[4] = {r.x / sprite.imageSize.x, (r.x + b.left) / sprite.imageSize.x,
@@ -276,6 +393,25 @@ void Renderer::DrawSliced(const Sprite& sprite, Rect dst, Color tint, float bord
     const float vs[4] = {r.y / sprite.imageSize.y, (r.y + b.top) / sprite.imageSize.y,
                          (r.yMax() - b.bottom) / sprite.imageSize.y, r.yMax() / sprite.imageSize.y};
     SDL_Color c = ToSdl(tint);
+    if (software_) {
+        // One grid of whole pixels and texels, so the nine pieces meet without seams; once the
+        // panel holds still it is one baked picture.
+        int X[4], Y[4], U[4], V[4];
+        for (int i = 0; i < 4; ++i) {
+            X[i] = Px(xs[i]), Y[i] = Px(ys[i]);
+            U[i] = Px(us[i] * float(texture->Width())), V[i] = Px(vs[i] * float(texture->Height()));
+        }
+        BakeSpec spec = BakeSpec::Sliced(U, V, X, Y);
+        if (auto baked = bakes_.Find(texture, spec))
+            return SoftCopyUnscaled(baked, {0, 0, spec.w, spec.h}, {X[0], Y[0], spec.w, spec.h}, c);
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col)
+                SoftCopy(texture, {U[col], V[row], U[col + 1] - U[col], V[row + 1] - V[row]},
+                         {X[col], Y[row], X[col + 1] - X[col], Y[row + 1] - Y[row]}, c, false, false, false);
+        return;
+    }
+    Use(texture, c.a == 255 && texture->Opaque());
+    if (!batchSdl_) return;
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             if (xs[col + 1] <= xs[col] || ys[row + 1] <= ys[row]) continue;
@@ -289,6 +425,10 @@ void Renderer::DrawSliced(const Sprite& sprite, Rect dst, Color tint, float bord
 void Renderer::FillRect(Rect r, Color c) {
     if (!renderer_ || c.a <= 0 || r.width <= 0 || r.height <= 0) return;
     Use(nullptr);
+    if (software_) {
+        SDL_Rect px = SnapEdges(r.x, r.y, r.xMax(), r.yMax());
+        r = {float(px.x), float(px.y), float(px.w), float(px.h)};
+    }
     SDL_FPoint p[4] = {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}};
     SDL_FPoint uv[4] = {};
     Quad(p, uv, ToSdl(c));
@@ -331,8 +471,12 @@ void Renderer::DrawText(const TextLayout& layout, Vector2 origin) {
         if (!page) continue;
         Use(page);
         if (!batchSdl_) continue;
-        float pw = float(page->Width()), ph = float(page->Height());
         Rect q{origin.x + g.quad.x, origin.y + g.quad.y, g.quad.width, g.quad.height};
+        if (software_) {
+            EmitRect(g.src, SnapBox(q.x, q.y, q.width, q.height), ToSdl(g.color));
+            continue;
+        }
+        float pw = float(page->Width()), ph = float(page->Height());
         SDL_FPoint p[4] = {{q.x, q.y}, {q.xMax(), q.y}, {q.xMax(), q.yMax()}, {q.x, q.yMax()}};
         float u0 = float(g.src.x) / pw, u1 = float(g.src.x + g.src.w) / pw;
         float v0 = float(g.src.y) / ph, v1 = float(g.src.y + g.src.h) / ph;

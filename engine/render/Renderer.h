@@ -3,10 +3,16 @@
 // triangles for SDL_RenderGeometry, so rotation, tint with alpha and arbitrary quads behave the
 // same on the GPU and in software.
 //
+// In software, where every pixel costs, axis-aligned draws land on whole pixels so SDL can blit
+// them 1:1; scaled, mirrored and 9-sliced draws that hold still are baked at their drawn size;
+// a large picture's opaque middle is copied rather than blended; and the clear is left out when
+// the first draw covers the frame. The picture is the same.
+//
 // Coordinates are screen pixels, origin top-left, y down. Rotations are degrees counter-clockwise
 // as seen on screen.
 #pragma once
 #include "engine/core/Math.h"
+#include "engine/render/BakedCopies.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/Texture.h"
@@ -48,6 +54,8 @@ public:
     SurfacePtr ReadFrame();
 
     SDL_Renderer* Raw() const { return renderer_; }
+    /// Drawing in software (headless, or a window without a GPU renderer).
+    bool Software() const { return software_; }
     SDL_Window* Window() const { return window_; }
     /// Identifies this renderer's textures (ids are never reused).
     uint32_t Id() const { return id_; }
@@ -79,12 +87,28 @@ public:
     /// Sends the pending batch to SDL (draw calls do so themselves when the texture changes).
     void Flush();
 
+    /// In software, the copy of a draw that has held still for a few frames, baked at its drawn
+    /// size (see BakedCopies); null before that, and always null on a GPU.
+    std::shared_ptr<Texture> BakedCopy(const std::shared_ptr<Texture>& source, const BakeSpec& spec);
+    const BakedCopies& Bakes() const { return bakes_; }
+
 private:
-    /// Starts a batch for the texture unless it is the current one. `opaqueDraw`: the draw is
-    /// untinted in alpha and covers only its own quad, so an opaque texture may skip blending.
-    void Use(const std::shared_ptr<Texture>& texture, bool opaqueDraw = false);
+    /// Starts a batch for the texture unless it is the current one. `noBlend`: the draw covers
+    /// its quad with opaque pixels, so it may be copied instead of blended.
+    void Use(const std::shared_ptr<Texture>& texture, bool noBlend = false);
     void Quad(const SDL_FPoint p[4], const SDL_FPoint uv[4], SDL_Color c);
     void ApplyClip();
+    /// The frame is cleared lazily in software: not at all when the first draw covers it opaquely.
+    void EnsureCleared();
+
+    // Software: axis-aligned draws on whole pixels, so SDL takes its 1:1 blits where it can.
+    /// Scaled or mirrored: baked once the draw holds still (`mayBake`), else SDL scales it.
+    void SoftCopy(const std::shared_ptr<Texture>& texture, SDL_Rect src, SDL_Rect dst, SDL_Color c, bool flipX,
+                  bool flipY, bool mayBake);
+    /// 1:1: a large picture's opaque middle is copied and only the rest is blended.
+    void SoftCopyUnscaled(const std::shared_ptr<Texture>& texture, SDL_Rect src, SDL_Rect dst, SDL_Color c);
+    /// One quad from the current batch's texture, texel rect to pixel rect.
+    void EmitRect(SDL_Rect src, SDL_Rect dst, SDL_Color c, bool flipX = false, bool flipY = false);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -100,6 +124,9 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<SDL_Rect> clips_;
+    bool clearPending_ = false;
+    SDL_Color clearColor_{0, 0, 0, 255};
+    BakedCopies bakes_;
 };
 
 } // namespace engine

@@ -101,6 +101,26 @@ void SpriteRenderer::DrawSliced(Renderer& renderer, Vector2 pivotPx, Vector2 siz
     if (!texture) return;
     float tx = float(texture->Width()) / sprite_.imageSize.x, ty = float(texture->Height()) / sprite_.imageSize.y;
 
+    if (renderer.Software()) {
+        // In software a panel that holds still is drawn as one baked picture, turned as a whole,
+        // instead of nine scaled and turned pieces. Mirroring is baked in, about the pivot.
+        auto px = [](float v) { return int(std::lround(v)); };
+        int U[4] = {px(r.x * tx), px((r.x + b.left) * tx), px((r.xMax() - b.right) * tx), px(r.xMax() * tx)};
+        int V[4] = {px(r.y * ty), px((r.y + b.top) * ty), px((r.yMax() - b.bottom) * ty), px(r.yMax() * ty)};
+        int w = px(sizePx.x), h = px(sizePx.y);
+        int X[4] = {0, px(L), w - px(R), w}, Y[4] = {0, px(T), h - px(B), h};
+        BakeSpec spec = BakeSpec::Sliced(U, V, X, Y);
+        spec.flipX = fx, spec.flipY = fy;
+        if (X[1] <= X[2] && Y[1] <= Y[2]) {
+            if (auto baked = renderer.BakedCopy(texture, spec)) {
+                Vector2 pivot{fx ? 1 - sprite_.pivot.x : sprite_.pivot.x, fy ? 1 - sprite_.pivot.y : sprite_.pivot.y};
+                Sprite whole = Sprite::FromTexture(baked, std::nullopt, sprite_.pixelsPerUnit, pivot);
+                renderer.DrawSprite(whole, pivotPx, sizePx, rotation, color_, false, false);
+                return;
+            }
+        }
+    }
+
     // Local layout in px with y up, origin at the pivot.
     float left = -sprite_.pivot.x * sizePx.x, bottom = -sprite_.pivot.y * sizePx.y;
     const float xs[4] = {left, left + L, left + sizePx.x - R, left + sizePx.x};

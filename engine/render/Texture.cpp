@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include <cstring>
+#include <vector>
 
 namespace engine {
 
@@ -108,6 +109,42 @@ std::vector<uint8_t> Texture::EncodePNG(SDL_Surface* surface) {
         out.clear();
     }
     return out;
+}
+
+SDL_Rect Texture::OpaqueInterior() {
+    if (interior_) return *interior_;
+    SDL_Rect best{0, 0, 0, 0};
+    const int w = surface_->w, h = surface_->h;
+    // Below this a split draw saves less than it costs.
+    constexpr int kMinSide = 64;
+    if (opaque_) {
+        best = {0, 0, w, h};
+    } else if (w >= kMinSide && h >= kMinSide) {
+        // Largest rectangle under a histogram, row by row: heights[x] counts the opaque pixels
+        // ending at this row in column x.
+        std::vector<int> heights(size_t(w) + 1, 0), stack;
+        stack.reserve(size_t(w) + 1);
+        SDL_LockSurface(surface_.get());
+        for (int y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch);
+            for (int x = 0; x < w; ++x) heights[size_t(x)] = (row[x] >> 24) == 0xFF ? heights[size_t(x)] + 1 : 0;
+            stack.clear();
+            for (int x = 0; x <= w; ++x) {
+                int hx = heights[size_t(x)];  // heights[w] stays 0 and empties the stack
+                while (!stack.empty() && heights[size_t(stack.back())] >= hx) {
+                    int top = heights[size_t(stack.back())];
+                    stack.pop_back();
+                    int left = stack.empty() ? 0 : stack.back() + 1;
+                    if (int64_t(top) * (x - left) > int64_t(best.w) * best.h) best = {left, y - top + 1, x - left, top};
+                }
+                stack.push_back(x);
+            }
+        }
+        SDL_UnlockSurface(surface_.get());
+        if (best.w < kMinSide / 2 || best.h < kMinSide / 2) best = {0, 0, 0, 0};
+    }
+    interior_ = best;
+    return best;
 }
 
 bool Texture::IsCurrent(uint32_t rendererId) const {

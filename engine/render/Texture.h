@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -44,9 +45,15 @@ public:
     void MarkDirty() {
         ++version_;
         opaque_ = false;
+        interior_.reset();
     }
+    uint32_t Version() const { return version_; }
+    bool Smooth() const { return smooth_; }
     /// Every pixel has full alpha (checked once when made), so an opaque draw may skip blending.
     bool Opaque() const { return opaque_; }
+    /// The largest rectangle of fully opaque pixels (found on first call; empty for small or
+    /// see-through pictures). Software drawing copies it without blending.
+    SDL_Rect OpaqueInterior();
 
     /// The SDL texture for the renderer with this id (see Renderer::Id), created or refreshed on
     /// demand. Null when the upload fails (logged once).
@@ -67,6 +74,7 @@ private:
     uint32_t version_ = 0;
     bool failed_ = false;
     bool opaque_ = false;
+    std::optional<SDL_Rect> interior_;
     std::vector<Upload> uploads_;
 };
 

@@ -1,0 +1,129 @@
+#include "engine/render/BakedCopies.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+namespace engine {
+
+bool BakeSpec::operator==(const BakeSpec& o) const {
+    return src.x == o.src.x && src.y == o.src.y && src.w == o.src.w && src.h == o.src.h && w == o.w && h == o.h &&
+           srcLeft == o.srcLeft && srcRight == o.srcRight && srcTop == o.srcTop && srcBottom == o.srcBottom &&
+           left == o.left && right == o.right && top == o.top && bottom == o.bottom && flipX == o.flipX &&
+           flipY == o.flipY;
+}
+
+BakeSpec BakeSpec::Sliced(const int u[4], const int v[4], const int x[4], const int y[4]) {
+    BakeSpec s;
+    s.src = {u[0], v[0], u[3] - u[0], v[3] - v[0]};
+    s.w = x[3] - x[0], s.h = y[3] - y[0];
+    s.srcLeft = u[1] - u[0], s.srcRight = u[3] - u[2], s.srcTop = v[1] - v[0], s.srcBottom = v[3] - v[2];
+    s.left = x[1] - x[0], s.right = x[3] - x[2], s.top = y[1] - y[0], s.bottom = y[3] - y[2];
+    return s;
+}
+
+size_t BakedCopies::KeyHash::operator()(const Key& k) const {
+    const BakeSpec& s = k.spec;
+    size_t h = std::hash<const void*>()(k.source) ^ (size_t(k.version) << 1);
+    for (int v : {s.src.x, s.src.y, s.src.w, s.src.h, s.w, s.h, s.srcLeft, s.srcRight, s.srcTop, s.srcBottom, s.left,
+                  s.right, s.top, s.bottom, int(s.flipX) | int(s.flipY) << 1})
+        h = h * 1000003u ^ size_t(uint32_t(v));
+    return h;
+}
+
+std::shared_ptr<Texture> BakedCopies::Find(const std::shared_ptr<Texture>& source, const BakeSpec& spec) {
+    if (!source || spec.w <= 0 || spec.h <= 0 || spec.src.w <= 0 || spec.src.h <= 0) return nullptr;
+    Key key{source.get(), source->Version(), spec};
+    Entry& e = entries_[key];
+    if (e.source.lock() != source) {
+        if (e.baked) bakedPixels_ -= int64_t(e.baked->Width()) * e.baked->Height();
+        e = Entry{source, nullptr, 0, 0};
+    }
+    if (e.lastFrame == frame_) return e.baked;  // drawn twice this frame
+    e.streak = e.lastFrame + 1 == frame_ ? e.streak + 1 : 1;
+    e.lastFrame = frame_;
+    if (e.baked || e.streak < kSettleFrames) return e.baked;
+    int64_t px = int64_t(spec.w) * spec.h;
+    if (bakedPixels_ + px > kMaxPixels) return nullptr;
+    e.baked = Bake(*source, spec);
+    if (e.baked) bakedPixels_ += px;
+    return e.baked;
+}
+
+void BakedCopies::NextFrame() {
+    ++frame_;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        const Entry& e = it->second;
+        // A draw that skipped a frame starts its streak again, so its entry can go.
+        bool stale = e.baked ? e.lastFrame + kKeepFrames < frame_ : e.lastFrame + 1 < frame_;
+        if (stale || e.source.expired()) {
+            if (e.baked) bakedPixels_ -= int64_t(e.baked->Width()) * e.baked->Height();
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void BakedCopies::Clear() {
+    entries_.clear();
+    bakedPixels_ = 0;
+}
+
+namespace {
+
+// Mirrors a 32-bit surface in place.
+void Mirror(SDL_Surface* s, bool x, bool y) {
+    auto row = [&](int r) { return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + r * s->pitch); };
+    if (x)
+        for (int r = 0; r < s->h; ++r) std::reverse(row(r), row(r) + s->w);
+    if (y)
+        for (int a = 0, b = s->h - 1; a < b; ++a, --b) std::swap_ranges(row(a), row(a) + s->w, row(b));
+}
+
+} // namespace
+
+std::shared_ptr<Texture> BakedCopies::Bake(const Texture& source, const BakeSpec& spec) {
+    SDL_Surface* src = source.Surface();
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, spec.w, spec.h, 32, Texture::kFormat));
+    if (!out || !src) {
+        spdlog::error("Renderer: cannot make a {}x{} copy: {}", spec.w, spec.h, SDL_GetError());
+        return nullptr;
+    }
+    std::memset(out->pixels, 0, size_t(out->pitch) * size_t(out->h));
+    // Source columns and rows, and where they land: three each for a 9-slice, one for a stretch.
+    const SDL_Rect& r = spec.src;
+    const int sx[4] = {r.x, r.x + spec.srcLeft, r.x + r.w - spec.srcRight, r.x + r.w};
+    const int sy[4] = {r.y, r.y + spec.srcTop, r.y + r.h - spec.srcBottom, r.y + r.h};
+    const int dx[4] = {0, spec.left, spec.w - spec.right, spec.w};
+    const int dy[4] = {0, spec.top, spec.h - spec.bottom, spec.h};
+
+    SDL_BlendMode mode;
+    SDL_GetSurfaceBlendMode(src, &mode);
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+    bool ok = true;
+    for (int row = 0; row < 3 && ok; ++row) {
+        for (int col = 0; col < 3 && ok; ++col) {
+            SDL_Rect s{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+            SDL_Rect d{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+            if (s.w <= 0 || s.h <= 0 || d.w <= 0 || d.h <= 0) continue;
+            if (s.w == d.w && s.h == d.h)
+                ok = SDL_BlitSurface(src, &s, out.get(), &d) == 0;
+            else if (source.Smooth())
+                ok = SDL_SoftStretchLinear(src, &s, out.get(), &d) == 0;
+            else
+                ok = SDL_SoftStretch(src, &s, out.get(), &d) == 0;
+        }
+    }
+    SDL_SetSurfaceBlendMode(src, mode);
+    if (!ok) {
+        spdlog::error("Renderer: cannot make a {}x{} copy: {}", spec.w, spec.h, SDL_GetError());
+        return nullptr;
+    }
+    Mirror(out.get(), spec.flipX, spec.flipY);
+    return Texture::FromSurface(std::move(out), source.Smooth());
+}
+
+} // namespace engine

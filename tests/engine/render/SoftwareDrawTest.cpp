@@ -1,0 +1,190 @@
+// The software frame's shortcuts (whole-pixel blits, copied opaque middles, baked copies of
+// draws that hold still, the skipped clear) must leave the same picture as drawing plainly.
+#include "engine/render/BakedCopies.h"
+#include "engine/render/Renderer.h"
+#include "RenderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+using namespace engine;
+using rendertest::Near;
+using rendertest::Pixel;
+using rendertest::Rgba;
+
+namespace {
+
+constexpr Rgba kBackground{20, 30, 60, 255};
+constexpr Uint32 kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF;
+
+// A w x h texture whose ARGB pixels come from `at(x, y)`.
+std::shared_ptr<Texture> Painted(int w, int h, const std::function<Uint32(int, int)>& at) {
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, Texture::kFormat));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            reinterpret_cast<Uint32*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch)[x] = at(x, y);
+    return Texture::FromSurface(std::move(s));
+}
+
+std::shared_ptr<Texture> Disc(int size, float holeRadius = 0) {
+    return Painted(size, size, [=](int x, int y) {
+        float d = std::hypot(x + 0.5f - size / 2.f, y + 0.5f - size / 2.f);
+        return d < size / 2.f && d >= holeRadius ? kBlue : 0u;
+    });
+}
+
+bool AllOpaque(const Texture& t, SDL_Rect r) {
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x)
+            if ((reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(t.Surface()->pixels) + y * t.Surface()->pitch)[x] >> 24) != 0xFF)
+                return false;
+    return true;
+}
+
+class SoftwareDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rendertest::UseTestAssets();
+        ASSERT_TRUE(renderer.Init(540, 960, true, "test"));
+        ASSERT_TRUE(renderer.Software());
+    }
+    void Begin() { renderer.BeginFrame(Color::FromBytes(kBackground[0], kBackground[1], kBackground[2])); }
+    SurfacePtr Frame() {
+        renderer.Present();
+        return renderer.ReadFrame();
+    }
+    Renderer renderer;
+};
+
+TEST(OpaqueInteriorTest, IsTheLargestFullyOpaqueRectangle) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<Texture> texture;
+        int minArea;  // in pixels; -1: none worth splitting for
+    } cases[] = {
+        {"solid", Painted(100, 80, [](int, int) { return kRed; }), 8000},
+        // The square inside a disc of radius r has area 2r^2.
+        {"disc", Disc(100), 4400},
+        {"pinhole", Painted(100, 100, [](int x, int y) { return x == 50 && y == 50 ? 0u : kRed; }), 4900},
+        // Around a big hole only thin bands are opaque.
+        {"ring", Disc(120, 20), 0},
+        {"small disc", Disc(40), -1},
+        {"see-through", Painted(100, 100, [](int, int) { return 0x80FF0000u; }), -1},
+    };
+    for (auto& c : cases) {
+        SDL_Rect r = c.texture->OpaqueInterior();
+        EXPECT_TRUE(AllOpaque(*c.texture, r)) << c.name;
+        if (c.minArea < 0) {
+            EXPECT_EQ(r.w * r.h, 0) << c.name;
+        } else {
+            EXPECT_GE(r.w * r.h, c.minArea) << c.name;
+        }
+    }
+}
+
+// The disc's opaque middle is copied without blending; its see-through corners must still
+// show what is under them, wherever it lands.
+TEST_F(SoftwareDrawTest, AnOpaqueMiddleIsCopiedAndTheEdgeBlended) {
+    Sprite disc = Sprite::FromTexture(Disc(200));
+    for (Vector2 at : {Vector2{200, 300}, Vector2{200.4f, 300.6f}}) {
+        Begin();
+        renderer.FillRect({0, 0, 540, 960}, Color::FromBytes(kBackground[0], kBackground[1], kBackground[2]));
+        renderer.DrawSprite(disc, at, {200, 200});
+        auto f = Frame();
+        EXPECT_TRUE(Near(Pixel(f.get(), 200, 300), {0, 0, 255, 255}, 0));
+        for (auto [x, y] : {std::pair{103, 203}, {297, 203}, {103, 397}, {297, 397}})
+            EXPECT_TRUE(Near(Pixel(f.get(), x, y), kBackground, 0)) << x << "," << y;
+        EXPECT_TRUE(Near(Pixel(f.get(), 200, 205), {0, 0, 255, 255}, 0));  // inside the edge band
+    }
+}
+
+// Corners red, edges green, middle blue: a 9-slice at fractional places and border scale, drawn
+// piece by piece at first and baked once it holds still, is the same picture with no seams.
+TEST_F(SoftwareDrawTest, NineSlicesMeetWithoutSeamsBeforeAndAfterBaking) {
+    auto tex = Painted(30, 30, [](int x, int y) {
+        bool edgeX = x < 10 || x >= 20, edgeY = y < 10 || y >= 20;
+        return edgeX && edgeY ? kRed : edgeX || edgeY ? kGreen : kBlue;
+    });
+    Sprite panel = Sprite::FromTexture(tex, std::nullopt, 100, {0.5f, 0.5f}, SpriteBorder{10, 10, 10, 10});
+    const Rect dst{40.3f, 60.7f, 223.4f, 131.6f};
+    for (int frame = 0; frame < BakedCopies::kSettleFrames + 2; ++frame) {
+        Begin();
+        renderer.DrawSliced(panel, dst, Color::White(), 1.37f);
+        auto f = Frame();
+        int x0 = 40, y0 = 61, x1 = 264, y1 = 192;  // the panel's whole pixels
+        for (int y = y0 + 1; y < y1 - 1; ++y)
+            for (int x = x0 + 1; x < x1 - 1; ++x)
+                ASSERT_FALSE(Near(Pixel(f.get(), x, y), kBackground, 4)) << "gap at " << x << "," << y << " frame " << frame;
+        EXPECT_TRUE(Near(Pixel(f.get(), x0 + 5, y0 + 5), {255, 0, 0, 255}, 0)) << frame;
+        EXPECT_TRUE(Near(Pixel(f.get(), x1 - 5, y1 - 5), {255, 0, 0, 255}, 0)) << frame;
+        EXPECT_TRUE(Near(Pixel(f.get(), (x0 + x1) / 2, y0 + 5), {0, 255, 0, 255}, 0)) << frame;
+        EXPECT_TRUE(Near(Pixel(f.get(), x0 + 5, (y0 + y1) / 2), {0, 255, 0, 255}, 0)) << frame;
+        EXPECT_TRUE(Near(Pixel(f.get(), (x0 + x1) / 2, (y0 + y1) / 2), {0, 0, 255, 255}, 0)) << frame;
+        EXPECT_TRUE(Near(Pixel(f.get(), x0 - 1, y0 + 20), kBackground, 0)) << frame;
+        EXPECT_TRUE(Near(Pixel(f.get(), x1, y0 + 20), kBackground, 0)) << frame;
+    }
+    EXPECT_EQ(renderer.Bakes().Count(), 1u);
+    EXPECT_EQ(renderer.Bakes().BakedPixels(), 224 * 131);
+}
+
+// quadrants.png: red | green over blue | white. Mirrored and enlarged, drawn by SDL at first and
+// from a baked copy later, the quadrants stay where the flips put them.
+TEST_F(SoftwareDrawTest, MirroredAndScaledDrawsKeepTheirPictureOnceBaked) {
+    Sprite quads = Sprite::Load("quadrants");
+    ASSERT_TRUE(quads.valid());
+    for (int frame = 0; frame < BakedCopies::kSettleFrames + 2; ++frame) {
+        Begin();
+        renderer.DrawSprite(quads, {100, 100}, {100, 100}, 0, Color::White(), true, false, {0.5f, 0.5f});
+        renderer.DrawSprite(quads, {300, 100}, {90, 90}, 0, Color::White(), false, true, {0.5f, 0.5f});
+        renderer.DrawSprite(quads, {200, 300}, {70, 70}, 0, Color(1, 1, 1, 0.5f), true, true, {0.5f, 0.5f});
+        auto f = Frame();
+        EXPECT_TRUE(Near(Pixel(f.get(), 75, 75), {0, 255, 0, 255})) << frame;
+        EXPECT_TRUE(Near(Pixel(f.get(), 125, 75), {255, 0, 0, 255})) << frame;
+        EXPECT_TRUE(Near(Pixel(f.get(), 125, 125), {0, 0, 255, 255})) << frame;
+        EXPECT_TRUE(Near(Pixel(f.get(), 278, 78), {0, 0, 255, 255})) << frame;
+        EXPECT_TRUE(Near(Pixel(f.get(), 278, 122), {255, 0, 0, 255})) << frame;
+        // Half-transparent white quadrant, mirrored both ways, lands top-left over the background.
+        EXPECT_TRUE(Near(Pixel(f.get(), 185, 285), {138, 142, 158, 255}, 3)) << frame;
+    }
+    EXPECT_EQ(renderer.Bakes().Count(), 3u);
+}
+
+TEST_F(SoftwareDrawTest, BakesNobodyDrawsAreDropped) {
+    Sprite quads = Sprite::Load("quadrants");
+    for (int frame = 0; frame < BakedCopies::kSettleFrames; ++frame) {
+        Begin();
+        renderer.DrawSprite(quads, {100, 100}, {100, 100});
+        Frame();
+    }
+    ASSERT_EQ(renderer.Bakes().BakedPixels(), 100 * 100);
+    for (uint64_t frame = 0; frame <= BakedCopies::kKeepFrames; ++frame) {
+        Begin();
+        Frame();
+    }
+    EXPECT_EQ(renderer.Bakes().Count(), 0u);
+    EXPECT_EQ(renderer.Bakes().BakedPixels(), 0);
+}
+
+// A first draw that covers the frame opaquely stands in for the clear; anything less does not.
+TEST_F(SoftwareDrawTest, TheClearIsLeftOutOnlyUnderAFullOpaqueCover) {
+    auto white = Painted(54, 96, [](int, int) { return 0xFFFFFFFFu; });
+    Sprite cover = Sprite::FromTexture(white, std::nullopt, 100, {0, 1});
+    Begin();
+    renderer.DrawSprite(cover, {-0.2f, 0.3f}, {540.4f, 960.1f});
+    auto f = Frame();
+    EXPECT_TRUE(Near(Pixel(f.get(), 0, 0), {255, 255, 255, 255}, 0));
+    EXPECT_TRUE(Near(Pixel(f.get(), 539, 959), {255, 255, 255, 255}, 0));
+
+    Begin();  // a smaller cover, then nothing: the clear colour shows again
+    renderer.DrawSprite(cover, {0, 0}, {270, 480});
+    f = Frame();
+    EXPECT_TRUE(Near(Pixel(f.get(), 10, 10), {255, 255, 255, 255}, 0));
+    EXPECT_TRUE(Near(Pixel(f.get(), 400, 700), kBackground, 0));
+    Begin();
+    f = Frame();
+    EXPECT_TRUE(Near(Pixel(f.get(), 10, 10), kBackground, 0));
+}
+
+} // namespace
