@@ -30,6 +30,31 @@ SDL_Rect SnapBox(float x, float y, float w, float h) { return {Px(x), Px(y), Px(
 // Splitting a 1:1 draw into a copied middle and a blended frame pays from about this size.
 constexpr int64_t kSplitMinPixels = 128 * 128;
 
+// Below this a fill stays in the batch.
+constexpr int64_t kDirectFillPixels = 64 * 64;
+
+// Source-over of one colour on a kFormat surface, two channels per multiply:
+// out = (src * a + dst * (255 - a)) / 255, alpha likewise with a source alpha of 255.
+void BlendFill(SDL_Surface* s, SDL_Rect r, SDL_Color c) {
+    const uint32_t a = c.a, ia = 255 - a;
+    const uint32_t srcRB = (uint32_t(c.r) * a) << 16 | uint32_t(c.b) * a;
+    const uint32_t srcAG = (255u * a) << 16 | uint32_t(c.g) * a;
+    auto div255 = [](uint32_t v) {
+        v += 0x00800080u;
+        return ((v + ((v >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    };
+    SDL_LockSurface(s);
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch) + r.x;
+        for (int x = 0; x < r.w; ++x) {
+            uint32_t d = row[x];
+            uint32_t rb = div255((d & 0x00FF00FFu) * ia + srcRB), ag = div255(((d >> 8) & 0x00FF00FFu) * ia + srcAG);
+            row[x] = rb | ag << 8;
+        }
+    }
+    SDL_UnlockSurface(s);
+}
+
 SDL_Rect ToPixels(Rect r) {
     int x0 = int(std::floor(r.x)), y0 = int(std::floor(r.y));
     int x1 = int(std::ceil(r.xMax())), y1 = int(std::ceil(r.yMax()));
@@ -424,11 +449,30 @@ void Renderer::DrawSliced(const Sprite& sprite, Rect dst, Color tint, float bord
 
 void Renderer::FillRect(Rect r, Color c) {
     if (!renderer_ || c.a <= 0 || r.width <= 0 || r.height <= 0) return;
-    Use(nullptr);
+    SDL_Color col = ToSdl(c);
     if (software_) {
         SDL_Rect px = SnapEdges(r.x, r.y, r.xMax(), r.yMax());
+        // SDL blends every filled pixel, opaque or not, at several ns each: a large opaque
+        // fill is a plain fill, and a large see-through one on our own surface a quick blend.
+        if (int64_t(px.w) * px.h >= kDirectFillPixels && (col.a == 255 || surface_)) {
+            Flush();
+            EnsureCleared();
+            if (col.a == 255) {
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, 255);
+                SDL_RenderFillRect(renderer_, &px);
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            } else {
+                SDL_RenderFlush(renderer_);
+                SDL_Rect area{0, 0, surface_->w, surface_->h};
+                if (!clips_.empty()) SDL_IntersectRect(&area, &clips_.back(), &area);
+                if (SDL_IntersectRect(&area, &px, &area)) BlendFill(surface_, area, col);
+            }
+            return;
+        }
         r = {float(px.x), float(px.y), float(px.w), float(px.h)};
     }
+    Use(nullptr);
     SDL_FPoint p[4] = {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}};
     SDL_FPoint uv[4] = {};
     Quad(p, uv, ToSdl(c));

@@ -167,6 +167,27 @@ TEST_F(SoftwareDrawTest, BakesNobodyDrawsAreDropped) {
     EXPECT_EQ(renderer.Bakes().BakedPixels(), 0);
 }
 
+// Large fills skip SDL's per-pixel blend; they must match the small fills SDL still draws, and
+// keep to the clip.
+TEST_F(SoftwareDrawTest, LargeFillsMatchSmallOnesAndKeepToTheClip) {
+    for (Color c : {Color(1, 0.5f, 0.25f, 0.5f), Color(0.2f, 0.9f, 0.4f, 0.8f), Color(0.3f, 0.6f, 0.9f, 1)}) {
+        Begin();
+        renderer.FillRect({10, 10, 20, 20}, c);
+        renderer.FillRect({100, 100, 300, 300}, c);
+        renderer.PushClip({0, 500, 540, 100});
+        renderer.FillRect({0, 450, 540, 200}, c);
+        renderer.PopClip();
+        auto f = Frame();
+        Rgba small = Pixel(f.get(), 20, 20);
+        EXPECT_TRUE(Near(Pixel(f.get(), 250, 250), small, 1)) << c.a;
+        EXPECT_TRUE(Near(Pixel(f.get(), 250, 550), small, 1)) << c.a;
+        EXPECT_TRUE(Near(Pixel(f.get(), 250, 470), kBackground, 0)) << c.a;
+        EXPECT_TRUE(Near(Pixel(f.get(), 250, 620), kBackground, 0)) << c.a;
+        EXPECT_TRUE(Near(Pixel(f.get(), 99, 250), kBackground, 0)) << c.a;
+        EXPECT_TRUE(Near(Pixel(f.get(), 400, 250), kBackground, 0)) << c.a;
+    }
+}
+
 // A first draw that covers the frame opaquely stands in for the clear; anything less does not.
 TEST_F(SoftwareDrawTest, TheClearIsLeftOutOnlyUnderAFullOpaqueCover) {
     auto white = Painted(54, 96, [](int, int) { return 0xFFFFFFFFu; });
