@@ -12,6 +12,7 @@ GameObject::~GameObject() {
     // Children are destroyed by World before their parent; unhook what is left.
     if (transform_.parent_) transform_.parent_->DetachChild(&transform_);
     for (Transform* c : transform_.children_) c->parent_ = nullptr;
+    ActivityChanged();
 }
 
 GameObject* GameObject::Create(std::string name) {
@@ -42,15 +43,19 @@ GameObject* GameObject::parentObject() const {
 }
 
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* g = this; g; g = g->parentObject())
-        if (!g->activeSelf_) return false;
-    return true;
+    if (activeGeneration_ != activityGeneration_) {
+        const GameObject* parent = parentObject();
+        activeCached_ = activeSelf_ && (!parent || parent->activeInHierarchy());
+        activeGeneration_ = activityGeneration_;
+    }
+    return activeCached_;
 }
 
 void GameObject::SetActive(bool active) {
     if (active == activeSelf_) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    ActivityChanged();
     PropagateActive(was);
 }
 

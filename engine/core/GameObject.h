@@ -126,11 +126,18 @@ private:
         return true;
     }
     void PropagateActive(bool wasActive);
+    /// Anything that can change an object's activity in the hierarchy (its own flag, an
+    /// ancestor's, its parent) calls this, so the cached answers are worked out again.
+    static void ActivityChanged() { ++activityGeneration_; }
 
     std::string name_;
     std::string tag_ = "Untagged";
     std::string layer_ = "Default";
     bool activeSelf_ = true;
+    // activeInHierarchy is asked several times per object and frame, walking the parents.
+    inline static uint64_t activityGeneration_ = 1;
+    mutable uint64_t activeGeneration_ = 0;
+    mutable bool activeCached_ = false;
     bool destroyed_ = false;
     bool awoken_ = false;
     Scene* scene_ = nullptr;

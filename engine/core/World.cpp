@@ -267,6 +267,7 @@ void World::FreeDestroyed() {
             for (Transform* c : d->transform().children_) c->parent_ = nullptr;
             d->transform().children_.clear();
         }
+        if (!dead.empty()) GameObject::ActivityChanged();
         StopDeadRoutines();
         dead.clear();
     }

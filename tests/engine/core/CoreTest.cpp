@@ -270,4 +270,32 @@ TEST(TransformTest, WorldAndLocalValuesFollowTheHierarchy) {
     EXPECT_EQ(child.transform().lossyScale(), Vector3(2, 2, 1)) << "world values kept when re-parented";
 }
 
+// Activity is remembered between changes; every kind of change must be seen at once.
+TEST(TransformTest, ActivityFollowsFlagsAndParentsAsTheyChange) {
+    GameObject root("root"), mid("mid"), leaf("leaf"), other("other");
+    mid.transform().SetParent(&root.transform(), false);
+    leaf.transform().SetParent(&mid.transform(), false);
+    EXPECT_TRUE(leaf.activeInHierarchy());
+    root.SetActive(false);
+    EXPECT_FALSE(leaf.activeInHierarchy()) << "an ancestor switched off";
+    leaf.transform().SetParent(&other.transform(), false);
+    EXPECT_TRUE(leaf.activeInHierarchy()) << "moved out from under it";
+    other.SetActive(false);
+    EXPECT_FALSE(leaf.activeInHierarchy());
+    leaf.transform().SetParent(nullptr);
+    EXPECT_TRUE(leaf.activeInHierarchy()) << "made a root";
+    leaf.transform().SetParent(&mid.transform(), false);
+    EXPECT_FALSE(leaf.activeInHierarchy()) << "back under the switched-off root";
+    {
+        GameObject gate("gate");
+        gate.SetActive(false);
+        other.SetActive(true);
+        other.transform().SetParent(&gate.transform(), false);
+        EXPECT_FALSE(other.activeInHierarchy());
+    }
+    EXPECT_TRUE(other.activeInHierarchy()) << "its switched-off parent is gone";
+    root.SetActive(true);
+    EXPECT_TRUE(leaf.activeInHierarchy());
+}
+
 } // namespace
