@@ -8,15 +8,15 @@
 
 namespace engine {
 
-bool BakeSpec::operator==(const BakeSpec& o) const {
+bool BakePlan::operator==(const BakePlan& o) const {
     return src.x == o.src.x && src.y == o.src.y && src.w == o.src.w && src.h == o.src.h && w == o.w && h == o.h &&
            srcLeft == o.srcLeft && srcRight == o.srcRight && srcTop == o.srcTop && srcBottom == o.srcBottom &&
            left == o.left && right == o.right && top == o.top && bottom == o.bottom && flipX == o.flipX &&
            flipY == o.flipY;
 }
 
-BakeSpec BakeSpec::Sliced(const int u[4], const int v[4], const int x[4], const int y[4]) {
-    BakeSpec s;
+BakePlan BakePlan::Sliced(const int u[4], const int v[4], const int x[4], const int y[4]) {
+    BakePlan s;
     s.src = {u[0], v[0], u[3] - u[0], v[3] - v[0]};
     s.w = x[3] - x[0], s.h = y[3] - y[0];
     s.srcLeft = u[1] - u[0], s.srcRight = u[3] - u[2], s.srcTop = v[1] - v[0], s.srcBottom = v[3] - v[2];
@@ -25,7 +25,7 @@ BakeSpec BakeSpec::Sliced(const int u[4], const int v[4], const int x[4], const 
 }
 
 size_t BakedCopies::KeyHash::operator()(const Key& k) const {
-    const BakeSpec& s = k.spec;
+    const BakePlan& s = k.plan;
     size_t h = std::hash<const void*>()(k.source) ^ (size_t(k.version) << 1);
     for (int v : {s.src.x, s.src.y, s.src.w, s.src.h, s.w, s.h, s.srcLeft, s.srcRight, s.srcTop, s.srcBottom, s.left,
                   s.right, s.top, s.bottom, int(s.flipX) | int(s.flipY) << 1})
@@ -33,9 +33,9 @@ size_t BakedCopies::KeyHash::operator()(const Key& k) const {
     return h;
 }
 
-std::shared_ptr<Texture> BakedCopies::Find(const std::shared_ptr<Texture>& source, const BakeSpec& spec) {
-    if (!source || spec.w <= 0 || spec.h <= 0 || spec.src.w <= 0 || spec.src.h <= 0) return nullptr;
-    Key key{source.get(), source->Version(), spec};
+std::shared_ptr<Texture> BakedCopies::Find(const std::shared_ptr<Texture>& source, const BakePlan& plan) {
+    if (!source || plan.w <= 0 || plan.h <= 0 || plan.src.w <= 0 || plan.src.h <= 0) return nullptr;
+    Key key{source.get(), source->Version(), plan};
     Entry& e = entries_[key];
     if (e.source.lock() != source) {
         if (e.baked) bakedPixels_ -= int64_t(e.baked->Width()) * e.baked->Height();
@@ -45,9 +45,9 @@ std::shared_ptr<Texture> BakedCopies::Find(const std::shared_ptr<Texture>& sourc
     e.streak = e.lastFrame + 1 == frame_ ? e.streak + 1 : 1;
     e.lastFrame = frame_;
     if (e.baked || e.streak < kSettleFrames) return e.baked;
-    int64_t px = int64_t(spec.w) * spec.h;
+    int64_t px = int64_t(plan.w) * plan.h;
     if (bakedPixels_ + px > kMaxPixels) return nullptr;
-    e.baked = Bake(*source, spec);
+    e.baked = Bake(*source, plan);
     if (e.baked) bakedPixels_ += px;
     return e.baked;
 }
@@ -85,20 +85,20 @@ void Mirror(SDL_Surface* s, bool x, bool y) {
 
 } // namespace
 
-std::shared_ptr<Texture> BakedCopies::Bake(const Texture& source, const BakeSpec& spec) {
+std::shared_ptr<Texture> BakedCopies::Bake(const Texture& source, const BakePlan& plan) {
     SDL_Surface* src = source.Surface();
-    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, spec.w, spec.h, 32, Texture::kFormat));
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, plan.w, plan.h, 32, Texture::kFormat));
     if (!out || !src) {
-        spdlog::error("Renderer: cannot make a {}x{} copy: {}", spec.w, spec.h, SDL_GetError());
+        spdlog::error("Renderer: cannot make a {}x{} copy: {}", plan.w, plan.h, SDL_GetError());
         return nullptr;
     }
     std::memset(out->pixels, 0, size_t(out->pitch) * size_t(out->h));
     // Source columns and rows, and where they land: three each for a 9-slice, one for a stretch.
-    const SDL_Rect& r = spec.src;
-    const int sx[4] = {r.x, r.x + spec.srcLeft, r.x + r.w - spec.srcRight, r.x + r.w};
-    const int sy[4] = {r.y, r.y + spec.srcTop, r.y + r.h - spec.srcBottom, r.y + r.h};
-    const int dx[4] = {0, spec.left, spec.w - spec.right, spec.w};
-    const int dy[4] = {0, spec.top, spec.h - spec.bottom, spec.h};
+    const SDL_Rect& r = plan.src;
+    const int sx[4] = {r.x, r.x + plan.srcLeft, r.x + r.w - plan.srcRight, r.x + r.w};
+    const int sy[4] = {r.y, r.y + plan.srcTop, r.y + r.h - plan.srcBottom, r.y + r.h};
+    const int dx[4] = {0, plan.left, plan.w - plan.right, plan.w};
+    const int dy[4] = {0, plan.top, plan.h - plan.bottom, plan.h};
 
     SDL_BlendMode mode;
     SDL_GetSurfaceBlendMode(src, &mode);
@@ -119,10 +119,10 @@ std::shared_ptr<Texture> BakedCopies::Bake(const Texture& source, const BakeSpec
     }
     SDL_SetSurfaceBlendMode(src, mode);
     if (!ok) {
-        spdlog::error("Renderer: cannot make a {}x{} copy: {}", spec.w, spec.h, SDL_GetError());
+        spdlog::error("Renderer: cannot make a {}x{} copy: {}", plan.w, plan.h, SDL_GetError());
         return nullptr;
     }
-    Mirror(out.get(), spec.flipX, spec.flipY);
+    Mirror(out.get(), plan.flipX, plan.flipY);
     return Texture::FromSurface(std::move(out), source.Smooth());
 }
 

@@ -13,7 +13,7 @@
 
 namespace engine {
 
-struct BakeSpec {
+struct BakePlan {
     SDL_Rect src{};  // texels of the source texture
     int w = 0, h = 0;  // the baked size: the drawn size in px
     // 9-slice insets: in texels of the source, and the px they are drawn at. Zero: a plain stretch.
@@ -23,15 +23,15 @@ struct BakeSpec {
 
     /// A 9-slice from its grid lines: source texel columns `u` and rows `v`, and where each line
     /// lands in the drawn picture, `x` and `y` (first 0, last the drawn size).
-    static BakeSpec Sliced(const int u[4], const int v[4], const int x[4], const int y[4]);
-    bool operator==(const BakeSpec& o) const;
+    static BakePlan Sliced(const int u[4], const int v[4], const int x[4], const int y[4]);
+    bool operator==(const BakePlan& o) const;
 };
 
 class BakedCopies {
 public:
     /// The baked copy for this draw, or null while the draw has not held still for kSettleFrames
     /// frames in a row (or the bake would not fit the budget).
-    std::shared_ptr<Texture> Find(const std::shared_ptr<Texture>& source, const BakeSpec& spec);
+    std::shared_ptr<Texture> Find(const std::shared_ptr<Texture>& source, const BakePlan& plan);
     /// Call once per frame: ages the entries and drops the stale ones.
     void NextFrame();
     void Clear();
@@ -40,7 +40,7 @@ public:
     int64_t BakedPixels() const { return bakedPixels_; }
 
     /// Makes the copy now, whatever the history; null (logged) on failure.
-    static std::shared_ptr<Texture> Bake(const Texture& source, const BakeSpec& spec);
+    static std::shared_ptr<Texture> Bake(const Texture& source, const BakePlan& plan);
 
     static constexpr int kSettleFrames = 3;
     static constexpr uint64_t kKeepFrames = 120;
@@ -50,8 +50,8 @@ private:
     struct Key {
         const Texture* source;
         uint32_t version;
-        BakeSpec spec;
-        bool operator==(const Key& o) const { return source == o.source && version == o.version && spec == o.spec; }
+        BakePlan plan;
+        bool operator==(const Key& o) const { return source == o.source && version == o.version && plan == o.plan; }
     };
     struct KeyHash {
         size_t operator()(const Key& k) const;

@@ -331,9 +331,9 @@ void Renderer::SoftCopy(const std::shared_ptr<Texture>& texture, SDL_Rect src, S
     bool unscaled = src.w == dst.w && src.h == dst.h;
     if (unscaled && !flipX && !flipY) return SoftCopyUnscaled(texture, src, dst, c);
     if (mayBake) {
-        BakeSpec spec;
-        spec.src = src, spec.w = dst.w, spec.h = dst.h, spec.flipX = flipX, spec.flipY = flipY;
-        if (auto baked = bakes_.Find(texture, spec)) return SoftCopyUnscaled(baked, {0, 0, dst.w, dst.h}, dst, c);
+        BakePlan plan;
+        plan.src = src, plan.w = dst.w, plan.h = dst.h, plan.flipX = flipX, plan.flipY = flipY;
+        if (auto baked = bakes_.Find(texture, plan)) return SoftCopyUnscaled(baked, {0, 0, dst.w, dst.h}, dst, c);
     }
     Use(texture, c.a == 255 && texture->Opaque());
     if (batchSdl_) EmitRect(src, dst, c, flipX, flipY);
@@ -380,9 +380,9 @@ void Renderer::EmitRect(SDL_Rect src, SDL_Rect dst, SDL_Color c, bool flipX, boo
     Quad(p, uv, c);
 }
 
-std::shared_ptr<Texture> Renderer::BakedCopy(const std::shared_ptr<Texture>& source, const BakeSpec& spec) {
+std::shared_ptr<Texture> Renderer::BakedCopy(const std::shared_ptr<Texture>& source, const BakePlan& plan) {
     if (!renderer_ || !software_) return nullptr;
-    return bakes_.Find(source, spec);
+    return bakes_.Find(source, plan);
 }
 
 void Renderer::DrawTexture(const std::shared_ptr<Texture>& texture, Rect uv, Rect dst, Color tint) {
@@ -426,9 +426,9 @@ void Renderer::DrawSliced(const Sprite& sprite, Rect dst, Color tint, float bord
             X[i] = Px(xs[i]), Y[i] = Px(ys[i]);
             U[i] = Px(us[i] * float(texture->Width())), V[i] = Px(vs[i] * float(texture->Height()));
         }
-        BakeSpec spec = BakeSpec::Sliced(U, V, X, Y);
-        if (auto baked = bakes_.Find(texture, spec))
-            return SoftCopyUnscaled(baked, {0, 0, spec.w, spec.h}, {X[0], Y[0], spec.w, spec.h}, c);
+        BakePlan plan = BakePlan::Sliced(U, V, X, Y);
+        if (auto baked = bakes_.Find(texture, plan))
+            return SoftCopyUnscaled(baked, {0, 0, plan.w, plan.h}, {X[0], Y[0], plan.w, plan.h}, c);
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 3; ++col)
                 SoftCopy(texture, {U[col], V[row], U[col + 1] - U[col], V[row + 1] - V[row]},

@@ -89,7 +89,7 @@ public:
 
     /// In software, the copy of a draw that has held still for a few frames, baked at its drawn
     /// size (see BakedCopies); null before that, and always null on a GPU.
-    std::shared_ptr<Texture> BakedCopy(const std::shared_ptr<Texture>& source, const BakeSpec& spec);
+    std::shared_ptr<Texture> BakedCopy(const std::shared_ptr<Texture>& source, const BakePlan& plan);
     const BakedCopies& Bakes() const { return bakes_; }
 
 private:

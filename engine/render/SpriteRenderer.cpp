@@ -109,10 +109,10 @@ void SpriteRenderer::DrawSliced(Renderer& renderer, Vector2 pivotPx, Vector2 siz
         int V[4] = {px(r.y * ty), px((r.y + b.top) * ty), px((r.yMax() - b.bottom) * ty), px(r.yMax() * ty)};
         int w = px(sizePx.x), h = px(sizePx.y);
         int X[4] = {0, px(L), w - px(R), w}, Y[4] = {0, px(T), h - px(B), h};
-        BakeSpec spec = BakeSpec::Sliced(U, V, X, Y);
-        spec.flipX = fx, spec.flipY = fy;
+        BakePlan plan = BakePlan::Sliced(U, V, X, Y);
+        plan.flipX = fx, plan.flipY = fy;
         if (X[1] <= X[2] && Y[1] <= Y[2]) {
-            if (auto baked = renderer.BakedCopy(texture, spec)) {
+            if (auto baked = renderer.BakedCopy(texture, plan)) {
                 Vector2 pivot{fx ? 1 - sprite_.pivot.x : sprite_.pivot.x, fy ? 1 - sprite_.pivot.y : sprite_.pivot.y};
                 Sprite whole = Sprite::FromTexture(baked, std::nullopt, sprite_.pixelsPerUnit, pivot);
                 renderer.DrawSprite(whole, pivotPx, sizePx, rotation, color_, false, false);
