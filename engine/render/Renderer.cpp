@@ -27,6 +27,9 @@ int Px(float v) { return int(std::lround(v)); }
 SDL_Rect SnapEdges(float x0, float y0, float x1, float y1) { return {Px(x0), Px(y0), Px(x1) - Px(x0), Px(y1) - Px(y0)}; }
 SDL_Rect SnapBox(float x, float y, float w, float h) { return {Px(x), Px(y), Px(w), Px(h)}; }
 
+// Smaller draws (dust, sparks) change every frame and cost little to scale; they are not tracked.
+constexpr int64_t kMinBakePixels = 32 * 32;
+
 // Splitting a 1:1 draw into a copied middle and a blended frame pays from about this size.
 constexpr int64_t kSplitMinPixels = 128 * 128;
 
@@ -330,7 +333,7 @@ void Renderer::SoftCopy(const std::shared_ptr<Texture>& texture, SDL_Rect src, S
     if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return;
     bool unscaled = src.w == dst.w && src.h == dst.h;
     if (unscaled && !flipX && !flipY) return SoftCopyUnscaled(texture, src, dst, c);
-    if (mayBake) {
+    if (mayBake && int64_t(dst.w) * dst.h >= kMinBakePixels) {
         BakePlan plan;
         plan.src = src, plan.w = dst.w, plan.h = dst.h, plan.flipX = flipX, plan.flipY = flipY;
         if (auto baked = bakes_.Find(texture, plan)) return SoftCopyUnscaled(baked, {0, 0, dst.w, dst.h}, dst, c);
