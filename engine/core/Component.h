@@ -1,5 +1,6 @@
 // Base class of every behaviour attached to a GameObject, with the hooks the frame loop calls.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,11 +47,13 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The per-frame hooks note when a class leaves them empty, so the frame loop stops calling
+    // them. An override must not call these base versions.
+    virtual void FixedUpdate() { quiet_ |= kQuietFixedUpdate; }
+    virtual void Update() { quiet_ |= kQuietUpdate; }
+    virtual void LateUpdate() { quiet_ |= kQuietLateUpdate; }
     /// Immediate-mode GUI pass, after rendering.
-    virtual void OnGUI() {}
+    virtual void OnGUI() { quiet_ |= kQuietOnGUI; }
     virtual void OnDestroy() {}
     /// Physics callbacks, delivered after the step that produced them.
     virtual void OnCollisionEnter2D(const Collision2D&) {}
@@ -85,6 +88,8 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     bool enabledCalled_ = false;
+    enum : uint8_t { kQuietFixedUpdate = 1, kQuietUpdate = 2, kQuietLateUpdate = 4, kQuietOnGUI = 8 };
+    uint8_t quiet_ = 0;  // the per-frame hooks this component's class leaves empty
     AliveToken alive_ = std::make_shared<const int>(0);
 };
 

@@ -28,6 +28,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
+    World::StructureChanged();
     if (awoken_ && !World::building()) {
         raw->Awake();
         if (raw->enabled_ && activeInHierarchy()) {

@@ -20,13 +20,17 @@ void World::Reset() {
         if (!o->destroyed_ && !o->transform().parent()) DestroyNow(o.get());
     FreeDestroyed();
     objects_.clear();
+    StructureChanged();
     routines_.clear();
     invokes_.clear();
     destroys_.clear();
     buildDepth_ = 0;
 }
 
-void World::Register(std::unique_ptr<GameObject> obj) { objects_.push_back(std::move(obj)); }
+void World::Register(std::unique_ptr<GameObject> obj) {
+    objects_.push_back(std::move(obj));
+    StructureChanged();
+}
 
 void World::MoveToScene(GameObject* obj, Scene* scene) { obj->scene_ = scene; }
 
@@ -39,6 +43,7 @@ void World::EndBuild(const std::vector<GameObject*>& built) {
 void World::Awaken(GameObject& obj) {
     if (obj.awoken_ || obj.destroyed_ || !obj.activeInHierarchy()) return;
     obj.awoken_ = true;
+    StructureChanged();
     // Components added during Awake are awoken by Attach; iterate by index.
     for (size_t i = 0; i < obj.components_.size(); ++i) {
         Component* c = obj.components_[i].get();
@@ -58,16 +63,26 @@ void World::QueueDestroy(GameObject* obj, float delay) {
 
 void World::QueueDestroy(Component* c) { destroys_.push_back({c->aliveToken(), nullptr, c, 0}); }
 
-void World::ForEachActiveComponent(const std::function<void(Component&)>& fn) {
+const std::vector<Component*>& World::LiveComponents() {
+    if (liveGeneration_ != structureGeneration_) {
+        live_.clear();
+        for (auto& o : objects_) {
+            if (o->destroyed_ || !o->awoken_) continue;
+            for (auto& c : o->components_) live_.push_back(c.get());
+        }
+        liveGeneration_ = structureGeneration_;
+    }
+    return live_;
+}
+
+void World::ForEachActive(uint8_t quietBit, void (*call)(Component&)) {
     std::vector<Component*> snap;
     snap.swap(snapshot_);
     snap.clear();
-    for (auto& o : objects_) {
-        if (o->destroyed_ || !o->awoken_ || !o->activeInHierarchy()) continue;
-        for (auto& c : o->components_) snap.push_back(c.get());
-    }
+    for (Component* c : LiveComponents())
+        if (!(c->quiet_ & quietBit)) snap.push_back(c);
     for (Component* c : snap)
-        if (!c->destroyed_ && c->started_ && c->isActiveAndEnabled()) fn(*c);
+        if (!c->destroyed_ && c->started_ && !(c->quiet_ & quietBit) && c->isActiveAndEnabled()) call(*c);
     snap.swap(snapshot_);
 }
 
@@ -75,11 +90,8 @@ void World::RunStarts() {
     // Objects created by a Start (a level built in Start) start in the same pass.
     for (int pass = 0; pass < 32; ++pass) {
         std::vector<Component*> ready;
-        for (auto& o : objects_) {
-            if (o->destroyed_ || !o->awoken_ || !o->activeInHierarchy()) continue;
-            for (auto& c : o->components_)
-                if (!c->started_ && !c->destroyed_ && c->enabled_) ready.push_back(c.get());
-        }
+        for (Component* c : LiveComponents())
+            if (!c->started_ && !c->destroyed_ && c->enabled_ && c->owner_->activeInHierarchy()) ready.push_back(c);
         if (ready.empty()) return;
         for (Component* c : ready) {
             if (c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
@@ -91,19 +103,19 @@ void World::RunStarts() {
 }
 
 void World::RunFixedUpdate() {
-    ForEachActiveComponent([](Component& c) { c.FixedUpdate(); });
+    ForEachActive(Component::kQuietFixedUpdate, [](Component& c) { c.FixedUpdate(); });
 }
 
 void World::RunUpdate() {
-    ForEachActiveComponent([](Component& c) { c.Update(); });
+    ForEachActive(Component::kQuietUpdate, [](Component& c) { c.Update(); });
 }
 
 void World::RunLateUpdate() {
-    ForEachActiveComponent([](Component& c) { c.LateUpdate(); });
+    ForEachActive(Component::kQuietLateUpdate, [](Component& c) { c.LateUpdate(); });
 }
 
 void World::RunOnGUI() {
-    ForEachActiveComponent([](Component& c) { c.OnGUI(); });
+    ForEachActive(Component::kQuietOnGUI, [](Component& c) { c.OnGUI(); });
 }
 
 RoutineHandle World::AddRoutine(Component* owner, Routine::Handle h) {
@@ -244,6 +256,7 @@ bool World::ApplyDestroys() {
             c->OnDestroy();
             auto& list = c->owner_->components_;
             std::erase_if(list, [c](const std::unique_ptr<Component>& u) { return u.get() == c; });
+            StructureChanged();
         }
         any = true;
     }
@@ -260,6 +273,7 @@ void World::FreeDestroyed() {
         for (auto& o : objects_)
             if (o->destroyed_) dead.push_back(std::move(o));
         std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
+        if (!dead.empty()) StructureChanged();
         for (auto& d : dead) {
             // Unhook from a surviving parent.
             if (Transform* p = d->transform().parent(); p && !p->gameObject().destroyed_) p->DetachChild(&d->transform());

@@ -71,9 +71,8 @@ public:
     static void AddInvoke(InvokeEntry e) { invokes_.push_back(std::move(e)); }
     static std::vector<InvokeEntry>& invokes() { return invokes_; }
 
-    /// Calls fn for every enabled component on an active object, in creation order, over a
-    /// snapshot (objects created during the walk wait for the next phase).
-    static void ForEachActiveComponent(const std::function<void(Component&)>& fn);
+    /// Objects or components were added, removed or awoken: the component list is made again.
+    static void StructureChanged() { ++structureGeneration_; }
 
 private:
     static void DestroyNow(GameObject* obj);
@@ -93,6 +92,14 @@ private:
     };
     static inline std::vector<PendingDestroy> destroys_;
     static inline std::vector<Component*> snapshot_;
+    // Components of the awoken, live objects in creation order, remade when the structure changes.
+    static const std::vector<Component*>& LiveComponents();
+    /// Calls `call` for every started, enabled component on an active object whose class fills
+    /// in the hook, in creation order, over a snapshot (objects created during the walk wait for
+    /// the next phase).
+    static void ForEachActive(uint8_t quietBit, void (*call)(Component&));
+    static inline std::vector<Component*> live_;
+    static inline uint64_t structureGeneration_ = 1, liveGeneration_ = 0;
 };
 
 } // namespace engine

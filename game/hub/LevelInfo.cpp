@@ -34,6 +34,12 @@ std::optional<Level> LevelInfo::GetLevelInfo(int levelNo) {
     return l;
 }
 
+int LevelInfo::CompletedCount() {
+    int n = 0;
+    while (engine::Prefs::HasKey("Level" + std::to_string(n + 1))) ++n;
+    return n;
+}
+
 std::vector<Level> LevelInfo::GetAllLevelInfo() {
     std::vector<Level> out;
     for (int n = 1;; ++n) {

@@ -16,7 +16,8 @@ public:
     static std::optional<Level> GetLevelInfo(int levelNo);
     /// Records "Level1", "Level2", ... up to the first missing key; the size is the completed count.
     static std::vector<Level> GetAllLevelInfo();
-    static int CompletedCount() { return static_cast<int>(GetAllLevelInfo().size()); }
+    /// The size GetAllLevelInfo would have, without reading the records (every attempt asks).
+    static int CompletedCount();
     void setStarsOnLevel() {}
 };
 

@@ -100,6 +100,46 @@ TEST_F(CoreTest, FramePhasesRunInOrder) {
     EXPECT_EQ(g_log[2], "LateUpdate A");
 }
 
+// Overrides only some per-frame hooks; the frame loop learns which ones a class leaves empty.
+class LateCounter : public Component {
+public:
+    int late = 0;
+    void LateUpdate() override { ++late; }
+};
+
+// The frame loop keeps its list of components between frames; objects and components added,
+// switched off or destroyed between and during frames must be seen at once.
+TEST_F(CoreTest, PerFrameHooksFollowObjectsAddedAndRemovedBetweenFrames) {
+    Harness h(Fixture());
+    ASSERT_TRUE(h.ok());
+    h.Step();
+    GameObject* first = GameObject::Create("first");
+    auto* a = first->AddComponent<LateCounter>();
+    h.Step(3);
+    EXPECT_EQ(a->late, 3);
+    auto* b = first->AddComponent<LateCounter>();  // a second component on a live object
+    GameObject* second = GameObject::Create("second");
+    auto* c = second->AddComponent<LateCounter>();
+    h.Step(2);
+    EXPECT_EQ(a->late, 5);
+    EXPECT_EQ(b->late, 2);
+    EXPECT_EQ(c->late, 2);
+    first->SetActive(false);
+    h.Step();
+    EXPECT_EQ(a->late, 5) << "an inactive object is skipped";
+    first->SetActive(true);
+    Destroy(second);
+    h.Step(2);
+    EXPECT_EQ(a->late, 7);
+    EXPECT_EQ(b->late, 4);
+    EXPECT_EQ(h.Find("second"), nullptr);
+    // The fixture's recorder still gets every hook it fills in.
+    h.Find("A")->GetComponent<Recorder>()->logFrames = true;
+    g_log.clear();
+    h.Step();
+    EXPECT_EQ(g_log.size(), 3u);
+}
+
 TEST_F(CoreTest, ReferencesResolveAfterTheTreeAndPrefabOverridesApply) {
     Harness h(Fixture());
     auto* b = h.Find("B")->GetComponent<Recorder>();
