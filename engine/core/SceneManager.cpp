@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <map>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/World.h"
@@ -110,11 +112,23 @@ bool SceneManager::Build(const Entry& e) {
         spdlog::error("{}: scene file not found", e.asset);
         return false;
     }
-    auto doc = std::make_shared<Json>(Json::parse(*text, nullptr, false));
-    if (doc->is_discarded()) {
-        spdlog::error("{}: not valid JSON", e.asset);
-        return false;
+    // A level restart reloads its scene; the same text is not parsed again.
+    struct Parsed {
+        std::string text;
+        std::shared_ptr<const Json> doc;
+    };
+    static std::map<std::string, Parsed> parsed;
+    Parsed& cached = parsed[(Assets::Root() / e.asset).string()];
+    if (!cached.doc || cached.text != *text) {
+        auto fresh = std::make_shared<Json>(Json::parse(*text, nullptr, false));
+        if (fresh->is_discarded()) {
+            spdlog::error("{}: not valid JSON", e.asset);
+            cached = {};
+            return false;
+        }
+        cached = {*text, std::move(fresh)};
     }
+    std::shared_ptr<const Json> doc = cached.doc;
     BuildSceneObjects(doc, e.asset);
     for (auto& fn : loaded_) fn(*active_);
     return true;
