@@ -393,6 +393,8 @@ bool Prefs::Save() {
         spdlog::warn("Prefs: Save without an open settings file; changes stay in memory");
         return false;
     }
+    // The file already holds what is in memory (a level replayed rewrites the same record).
+    if (!s.dirty) return true;
     std::string error;
     if (!WriteStore(s.file, Serialize(s.values), error)) {
         if (!s.saveFailing) spdlog::error("Prefs: saving failed: {}", error);

@@ -34,8 +34,9 @@ public:
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
 
-    /// Writes the store to disk now (crash-safe). Returns false when the write failed; the
-    /// changes stay pending and are tried again at the next EndOfFrame.
+    /// Writes the store to disk now (crash-safe) if anything changed since the last write.
+    /// Returns false when the write failed; the changes stay pending and are tried again at the
+    /// next EndOfFrame.
     static bool Save();
     /// Called by the app once per frame, after the frame's game code: saves if anything changed.
     static void EndOfFrame();

@@ -119,6 +119,29 @@ TEST_F(PrefsTest, ValuesSurviveReopenExactly) {
     EXPECT_TRUE(DamagedCopies().empty());
 }
 
+// Saving with nothing changed leaves the file and its previous copy alone: a replayed level
+// rewrites the same record, and that must not cost a write or roll the backup forward.
+TEST_F(PrefsTest, SavingUnchangedSettingsWritesNothing) {
+    ASSERT_TRUE(Prefs::Open(file_));
+    Prefs::SetInt("a", 1);
+    ASSERT_TRUE(Prefs::Save());
+    Prefs::SetInt("a", 2);
+    ASSERT_TRUE(Prefs::Save());
+    const fs::path bak(file_.string() + ".bak");
+    auto stamp = [](const fs::path& p) { return fs::last_write_time(p); };
+    const auto fileTime = stamp(file_), bakTime = stamp(bak);
+    Prefs::SetInt("a", 2);  // the same value
+    EXPECT_TRUE(Prefs::Save());
+    Prefs::EndOfFrame();
+    EXPECT_EQ(stamp(file_), fileTime);
+    EXPECT_EQ(stamp(bak), bakTime);
+    Prefs::SetInt("a", 3);
+    EXPECT_TRUE(Prefs::Save());
+    Prefs::Close();
+    ASSERT_TRUE(Prefs::Open(file_));
+    EXPECT_EQ(Prefs::GetInt("a"), 3);
+}
+
 TEST_F(PrefsTest, ChangesReachDiskByTheEndOfTheirFrame) {
     ASSERT_TRUE(Prefs::Open(file_));
     Prefs::SetInt("saved", 1);
