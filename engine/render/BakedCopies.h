@@ -20,7 +20,16 @@ struct BakePlan {
     int srcLeft = 0, srcRight = 0, srcTop = 0, srcBottom = 0;
     int left = 0, right = 0, top = 0, bottom = 0;
     bool flipX = false, flipY = false;
+    // A turned copy (turn != 0): a drawW x drawH box, mirrored first, then turned `turn` degrees
+    // clockwise on screen about (aboutX, aboutY) from its top-left. The bake is the w x h box
+    // around the turned picture, with the drawn box's top-left at (originX, originY).
+    float turn = 0, aboutX = 0, aboutY = 0;
+    int drawW = 0, drawH = 0, originX = 0, originY = 0;
 
+    /// The turned copy of `src` drawn in a box of `drawW` x `drawH`, with w, h and the origin
+    /// worked out.
+    static BakePlan Turned(SDL_Rect src, int drawW, int drawH, float turn, float aboutX, float aboutY, bool flipX,
+                           bool flipY);
     /// A 9-slice from its grid lines: source texel columns `u` and rows `v`, and where each line
     /// lands in the drawn picture, `x` and `y` (first 0, last the drawn size).
     static BakePlan Sliced(const int u[4], const int v[4], const int x[4], const int y[4]);

@@ -281,36 +281,33 @@ void Renderer::DrawSprite(const Sprite& sprite, Vector2 centerPx, Vector2 sizePx
         SoftCopy(texture, src, SnapBox(centerPx.x + x0, centerPx.y + y0, x1 - x0, y1 - y0), color, flipX, flipY, true);
         return;
     }
-    // Software triangles are several times slower than SDL's rotate-then-blit, so an untinted
-    // rotated sprite goes that way there. Same picture; SDL flips first, then rotates clockwise.
-    // Its rotated copy has transparent corners, so it always blends.
-    bool rotateAndBlit = software_ && turn != 0 && tint == Color::White();
-    Use(texture, !rotateAndBlit && color.a == 255 && texture->Opaque());
-    if (!batchSdl_) return;
-
-    if (rotateAndBlit) {
-        // Where the texture's left and top edges land, about the pivot, after mirroring.
+    if (software_ && turn != 0) {
+        // SDL's rotate-then-blit terms: the box where the texture's edges land about the pivot
+        // after mirroring; SDL flips first, then turns clockwise about `about`.
         float xl = flipX ? -left : left, xr = flipX ? -right : right;
         float yt = flipY ? -top : top, yb = flipY ? -bottom : bottom;
         bool mirrorX = xl > xr, mirrorY = yt > yb;
-        left = std::min(xl, xr), right = std::max(xl, xr), top = std::min(yt, yb), bottom = std::max(yt, yb);
-        Flush();
-        EnsureCleared();
+        float l = std::min(xl, xr), r = std::max(xl, xr), t = std::min(yt, yb), b = std::max(yt, yb);
         float tw = float(texture->Width()) / sprite.imageSize.x, th = float(texture->Height()) / sprite.imageSize.y;
         SDL_Rect src{int(std::lround(sprite.rect.x * tw)), int(std::lround(sprite.rect.y * th)),
                      int(std::lround(sprite.rect.width * tw)), int(std::lround(sprite.rect.height * th))};
-        SDL_FRect dst{centerPx.x + left, centerPx.y + top, right - left, bottom - top};
-        SDL_FPoint about{-left, -top};
-        int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
-        // Nearest sampling, as the triangle path has: smoothing makes SDL's rotation 4x slower.
-        SDL_ScaleMode mode;
-        SDL_GetTextureScaleMode(batchSdl_, &mode);
-        SDL_SetTextureScaleMode(batchSdl_, SDL_ScaleModeNearest);
-        SDL_RenderCopyExF(renderer_, batchSdl_, &src, &dst, -double(turn), &about, SDL_RendererFlip(flip));
-        SDL_RenderFlush(renderer_);  // a batching renderer reads the scale mode when it draws
-        SDL_SetTextureScaleMode(batchSdl_, mode);
-        return;
+        SDL_FRect dst{centerPx.x + l, centerPx.y + t, r - l, b - t};
+        SDL_FPoint about{-l, -t};
+        // A turned sprite that holds still (a wall at an angle, also one sliding along) is baked
+        // turned, smoothly, and then blitted; SDL would turn it again every frame. The box is
+        // whole pixels, as SDL takes it.
+        SDL_Rect box{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
+        if (int64_t(box.w) * box.h >= kMinBakePixels) {
+            BakePlan plan = BakePlan::Turned(src, box.w, box.h, -turn, about.x, about.y, mirrorX, mirrorY);
+            if (auto baked = bakes_.Find(texture, plan))
+                return SoftCopyUnscaled(baked, {0, 0, plan.w, plan.h},
+                                        {box.x - plan.originX, box.y - plan.originY, plan.w, plan.h}, color);
+        }
+        if (tint == Color::White()) return RotateAndBlit(texture, src, dst, about, turn, mirrorX, mirrorY);
     }
+    // Tinted and turned in software, or any turn on a GPU: triangles.
+    Use(texture, color.a == 255 && texture->Opaque());
+    if (!batchSdl_) return;
     Vector2 local[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
     float rad = rotationDeg * math::Deg2Rad;
     float cs = std::cos(rad), sn = std::sin(rad);
@@ -326,6 +323,24 @@ void Renderer::DrawSprite(const Sprite& sprite, Vector2 centerPx, Vector2 sizePx
     float v0 = sprite.rect.y / sprite.imageSize.y, v1 = sprite.rect.yMax() / sprite.imageSize.y;
     SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
     Quad(p, uv, color);
+}
+
+// Software triangles are several times slower than SDL's rotate-then-blit, so an untinted turned
+// sprite goes that way. Its turned copy has transparent corners, so it always blends.
+void Renderer::RotateAndBlit(const std::shared_ptr<Texture>& texture, SDL_Rect src, SDL_FRect dst, SDL_FPoint about,
+                             float turn, bool mirrorX, bool mirrorY) {
+    Use(texture, false);
+    if (!batchSdl_) return;
+    Flush();
+    EnsureCleared();
+    int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+    // Nearest sampling, as the triangle path has: smoothing makes SDL's rotation 4x slower.
+    SDL_ScaleMode mode;
+    SDL_GetTextureScaleMode(batchSdl_, &mode);
+    SDL_SetTextureScaleMode(batchSdl_, SDL_ScaleModeNearest);
+    SDL_RenderCopyExF(renderer_, batchSdl_, &src, &dst, -double(turn), &about, SDL_RendererFlip(flip));
+    SDL_RenderFlush(renderer_);  // a batching renderer reads the scale mode when it draws
+    SDL_SetTextureScaleMode(batchSdl_, mode);
 }
 
 void Renderer::SoftCopy(const std::shared_ptr<Texture>& texture, SDL_Rect src, SDL_Rect dst, SDL_Color c, bool flipX,

@@ -107,6 +107,8 @@ private:
                   bool flipY, bool mayBake);
     /// 1:1: a large picture's opaque middle is copied and only the rest is blended.
     void SoftCopyUnscaled(const std::shared_ptr<Texture>& texture, SDL_Rect src, SDL_Rect dst, SDL_Color c);
+    void RotateAndBlit(const std::shared_ptr<Texture>& texture, SDL_Rect src, SDL_FRect dst, SDL_FPoint about,
+                       float turn, bool mirrorX, bool mirrorY);
     /// One quad from the current batch's texture, texel rect to pixel rect.
     void EmitRect(SDL_Rect src, SDL_Rect dst, SDL_Color c, bool flipX = false, bool flipY = false);
 

@@ -151,6 +151,44 @@ TEST_F(SoftwareDrawTest, MirroredAndScaledDrawsKeepTheirPictureOnceBaked) {
     EXPECT_EQ(renderer.Bakes().Count(), 3u);
 }
 
+// A turned sprite that holds still is baked turned (smoothly) after a few frames; it must land
+// where SDL's live turn put it, for any pivot, mirroring and tint.
+TEST_F(SoftwareDrawTest, TurnedDrawsLandWhereTheLiveTurnPutThem) {
+    struct Case {
+        Vector2 size, pivot;
+        bool flipX, flipY;
+        float degrees;
+        Color tint;
+    } cases[] = {
+        {{96, 96}, {0.5f, 0.5f}, false, false, 30, Color::White()},
+        {{160, 40}, {0, 0}, true, false, 75, Color::White()},
+        {{64, 96}, {0.3f, 0.8f}, false, true, 200, Color(1, 1, 1, 0.9999f)},
+        {{80, 80}, {1, 1}, true, true, -45, Color::White()},
+    };
+    Sprite quads = Sprite::Load("quadrants");
+    for (const Case& c : cases) {
+        SurfacePtr live, baked;
+        for (int frame = 0; frame <= BakedCopies::kSettleFrames; ++frame) {
+            renderer.BeginFrame(Color::Black());
+            renderer.DrawSprite(quads, {270.3f, 300.6f}, c.size, c.degrees, c.tint, c.flipX, c.flipY, c.pivot);
+            (frame == 0 ? live : baked) = Frame();
+        }
+        int differ = 0, ink = 0;
+        for (int y = 150; y < 450; ++y)
+            for (int x = 120; x < 420; ++x) {
+                Rgba a = Pixel(live.get(), x, y);
+                bool match = false;
+                for (int dy = -1; dy <= 1 && !match; ++dy)
+                    for (int dx = -1; dx <= 1 && !match; ++dx) match = Near(a, Pixel(baked.get(), x + dx, y + dy), 60);
+                ink += a[0] + a[1] + a[2] > 0;
+                differ += !match;
+            }
+        EXPECT_GT(ink, 2500) << c.degrees;
+        EXPECT_LT(differ, ink / 25) << c.degrees;
+    }
+    EXPECT_EQ(renderer.Bakes().Count(), std::size(cases));
+}
+
 TEST_F(SoftwareDrawTest, BakesNobodyDrawsAreDropped) {
     Sprite quads = Sprite::Load("quadrants");
     for (int frame = 0; frame < BakedCopies::kSettleFrames; ++frame) {
