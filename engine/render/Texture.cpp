@@ -114,6 +114,7 @@ std::vector<uint8_t> Texture::EncodePNG(SDL_Surface* surface) {
 SDL_Rect Texture::OpaqueInterior() {
     if (interior_) return *interior_;
     SDL_Rect best{0, 0, 0, 0};
+    if (!opaque_ && ++interiorAsks_ < kAsksBeforeScan) return best;
     const int w = surface_->w, h = surface_->h;
     // Below this a split draw saves less than it costs.
     constexpr int kMinSide = 64;

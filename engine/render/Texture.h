@@ -46,14 +46,17 @@ public:
         ++version_;
         opaque_ = false;
         interior_.reset();
+        interiorAsks_ = 0;
     }
     uint32_t Version() const { return version_; }
     bool Smooth() const { return smooth_; }
     /// Every pixel has full alpha (checked once when made), so an opaque draw may skip blending.
     bool Opaque() const { return opaque_; }
-    /// The largest rectangle of fully opaque pixels (found on first call; empty for small or
-    /// see-through pictures). Software drawing copies it without blending.
+    /// The largest rectangle of fully opaque pixels (empty for small or see-through pictures).
+    /// Software drawing copies it without blending. The scan is made on the kAsksBeforeScan-th
+    /// call, so a picture drawn only once (a loading frame) never pays for it; empty before.
     SDL_Rect OpaqueInterior();
+    static constexpr int kAsksBeforeScan = 3;
 
     /// The SDL texture for the renderer with this id (see Renderer::Id), created or refreshed on
     /// demand. Null when the upload fails (logged once).
@@ -75,6 +78,7 @@ private:
     bool failed_ = false;
     bool opaque_ = false;
     std::optional<SDL_Rect> interior_;
+    int interiorAsks_ = 0;
     std::vector<Upload> uploads_;
 };
 

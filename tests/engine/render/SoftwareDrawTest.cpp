@@ -74,7 +74,13 @@ TEST(OpaqueInteriorTest, IsTheLargestFullyOpaqueRectangle) {
         {"see-through", Painted(100, 100, [](int, int) { return 0x80FF0000u; }), -1},
     };
     for (auto& c : cases) {
-        SDL_Rect r = c.texture->OpaqueInterior();
+        SDL_Rect r{};
+        for (int ask = 1; ask <= Texture::kAsksBeforeScan; ++ask) {
+            r = c.texture->OpaqueInterior();
+            if (ask < Texture::kAsksBeforeScan && !c.texture->Opaque()) {
+                EXPECT_EQ(r.w * r.h, 0) << c.name << ": the scan waits for repeated asks";
+            }
+        }
         EXPECT_TRUE(AllOpaque(*c.texture, r)) << c.name;
         if (c.minArea < 0) {
             EXPECT_EQ(r.w * r.h, 0) << c.name;
@@ -88,16 +94,18 @@ TEST(OpaqueInteriorTest, IsTheLargestFullyOpaqueRectangle) {
 // show what is under them, wherever it lands.
 TEST_F(SoftwareDrawTest, AnOpaqueMiddleIsCopiedAndTheEdgeBlended) {
     Sprite disc = Sprite::FromTexture(Disc(200));
-    for (Vector2 at : {Vector2{200, 300}, Vector2{200.4f, 300.6f}}) {
+    for (int frame = 0; frame <= Texture::kAsksBeforeScan; ++frame) {
+        Vector2 at = frame % 2 ? Vector2{200.4f, 300.6f} : Vector2{200, 300};
         Begin();
         renderer.FillRect({0, 0, 540, 960}, Color::FromBytes(kBackground[0], kBackground[1], kBackground[2]));
         renderer.DrawSprite(disc, at, {200, 200});
         auto f = Frame();
-        EXPECT_TRUE(Near(Pixel(f.get(), 200, 300), {0, 0, 255, 255}, 0));
+        EXPECT_TRUE(Near(Pixel(f.get(), 200, 300), {0, 0, 255, 255}, 0)) << frame;
         for (auto [x, y] : {std::pair{103, 203}, {297, 203}, {103, 397}, {297, 397}})
-            EXPECT_TRUE(Near(Pixel(f.get(), x, y), kBackground, 0)) << x << "," << y;
-        EXPECT_TRUE(Near(Pixel(f.get(), 200, 205), {0, 0, 255, 255}, 0));  // inside the edge band
+            EXPECT_TRUE(Near(Pixel(f.get(), x, y), kBackground, 0)) << x << "," << y << " frame " << frame;
+        EXPECT_TRUE(Near(Pixel(f.get(), 200, 205), {0, 0, 255, 255}, 0)) << frame;  // inside the edge band
     }
+    EXPECT_GT(disc.texture()->OpaqueInterior().w, 0) << "the middle was found and used";
 }
 
 // Corners red, edges green, middle blue: a 9-slice at fractional places and border scale, drawn
