@@ -3,11 +3,14 @@
 #pragma once
 #include "engine/data/Assets.h"
 #include "engine/render/Fonts.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/render/Texture.h"
 
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
+
+#include <gtest/gtest.h>
 
 #include <array>
 #include <filesystem>
@@ -36,6 +39,46 @@ inline bool Near(Rgba a, Rgba b, int tolerance = 8) {
         if (std::abs(a[i] - b[i]) > tolerance) return false;
     return true;
 }
+
+/// Compares the `area` of `a` with `b` shifted by (shiftX, shiftY), letting edges land a pixel
+/// apart: `differ` counts pixels of `a` with no near colour within a pixel in `b`, `ink` the
+/// pixels of `a` that are not black.
+struct LooseMatch {
+    int ink = 0, differ = 0;
+};
+inline LooseMatch CompareLoosely(const SDL_Surface* a, const SDL_Surface* b, SDL_Rect area, int shiftX = 0,
+                                 int shiftY = 0, int tolerance = 60) {
+    LooseMatch m;
+    for (int y = area.y; y < area.y + area.h; ++y)
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            Rgba p = Pixel(a, x, y);
+            bool match = false;
+            for (int dy = -1; dy <= 1 && !match; ++dy)
+                for (int dx = -1; dx <= 1 && !match; ++dx)
+                    match = Near(p, Pixel(b, x + shiftX + dx, y + shiftY + dy), tolerance);
+            m.ink += p[0] + p[1] + p[2] > 0;
+            m.differ += !match;
+        }
+    return m;
+}
+
+/// A headless 540 x 960 renderer over the fixture sprites; Begin starts a frame on the test
+/// background, Frame finishes it and reads it back.
+inline constexpr Rgba kBackground{20, 30, 60, 255};
+
+class FrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseTestAssets();
+        ASSERT_TRUE(renderer.Init(540, 960, true, "test"));
+    }
+    void Begin() { renderer.BeginFrame(engine::Color::FromBytes(kBackground[0], kBackground[1], kBackground[2])); }
+    engine::SurfacePtr Frame() {
+        renderer.Present();
+        return renderer.ReadFrame();
+    }
+    engine::Renderer renderer;
+};
 
 /// Routes the default logger into a string for the lifetime of the object.
 class LogCapture {

@@ -9,23 +9,16 @@ using namespace engine;
 using rendertest::Near;
 using rendertest::Pixel;
 using rendertest::Rgba;
+using rendertest::kBackground;
 
 namespace {
 
-constexpr Rgba kBackground{20, 30, 60, 255};
-
-class RendererTest : public ::testing::Test {
+class RendererTest : public rendertest::FrameTest {
 protected:
     void SetUp() override {
-        rendertest::UseTestAssets();
-        ASSERT_TRUE(renderer.Init(540, 960, true, "test"));
-        renderer.BeginFrame(Color::FromBytes(kBackground[0], kBackground[1], kBackground[2]));
+        FrameTest::SetUp();
+        Begin();
     }
-    SurfacePtr Frame() {
-        renderer.Present();
-        return renderer.ReadFrame();
-    }
-    Renderer renderer;
 };
 
 // One frame with every kind of draw call, saved beside the test binary for a look by eye.
@@ -240,19 +233,10 @@ TEST_F(RendererTest, RotatedSpritesMatchBetweenSoftwarePaths) {
         renderer.DrawSprite(quads, {135, 200}, c.size, c.degrees, Color::White(), c.flipX, c.flipY, c.pivot);
         renderer.DrawSprite(quads, {405, 200}, c.size, c.degrees, almostWhite, c.flipX, c.flipY, c.pivot);
         auto f = Frame();
-        int differ = 0, ink = 0;
-        for (int y = 50; y < 350; ++y)
-            for (int x = 0; x < 270; ++x) {
-                // Edges may land a pixel apart (the paths round differently).
-                Rgba a = Pixel(f.get(), x, y);
-                bool match = false;
-                for (int dy = -1; dy <= 1 && !match; ++dy)
-                    for (int dx = -1; dx <= 1 && !match; ++dx) match = Near(a, Pixel(f.get(), x + 270 + dx, y + dy), 60);
-                ink += a[0] + a[1] + a[2] > 0;
-                differ += !match;
-            }
-        EXPECT_GT(ink, 3000) << c.degrees;
-        EXPECT_LT(differ, ink / 20) << c.degrees;
+        // Edges may land a pixel apart (the paths round differently).
+        auto m = rendertest::CompareLoosely(f.get(), f.get(), {0, 50, 270, 300}, 270);
+        EXPECT_GT(m.ink, 3000) << c.degrees;
+        EXPECT_LT(m.differ, m.ink / 20) << c.degrees;
     }
 }
 

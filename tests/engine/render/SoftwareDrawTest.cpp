@@ -16,7 +16,7 @@ using rendertest::Rgba;
 
 namespace {
 
-constexpr Rgba kBackground{20, 30, 60, 255};
+using rendertest::kBackground;
 constexpr Uint32 kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF;
 
 // A w x h texture whose ARGB pixels come from `at(x, y)`.
@@ -43,19 +43,12 @@ bool AllOpaque(const Texture& t, SDL_Rect r) {
     return true;
 }
 
-class SoftwareDrawTest : public ::testing::Test {
+class SoftwareDrawTest : public rendertest::FrameTest {
 protected:
     void SetUp() override {
-        rendertest::UseTestAssets();
-        ASSERT_TRUE(renderer.Init(540, 960, true, "test"));
+        FrameTest::SetUp();
         ASSERT_TRUE(renderer.Software());
     }
-    void Begin() { renderer.BeginFrame(Color::FromBytes(kBackground[0], kBackground[1], kBackground[2])); }
-    SurfacePtr Frame() {
-        renderer.Present();
-        return renderer.ReadFrame();
-    }
-    Renderer renderer;
 };
 
 TEST(OpaqueInteriorTest, IsTheLargestFullyOpaqueRectangle) {
@@ -181,18 +174,9 @@ TEST_F(SoftwareDrawTest, TurnedDrawsLandWhereTheLiveTurnPutThem) {
             renderer.DrawSprite(quads, {270.3f, 300.6f}, c.size, c.degrees, c.tint, c.flipX, c.flipY, c.pivot);
             (frame == 0 ? live : baked) = Frame();
         }
-        int differ = 0, ink = 0;
-        for (int y = 150; y < 450; ++y)
-            for (int x = 120; x < 420; ++x) {
-                Rgba a = Pixel(live.get(), x, y);
-                bool match = false;
-                for (int dy = -1; dy <= 1 && !match; ++dy)
-                    for (int dx = -1; dx <= 1 && !match; ++dx) match = Near(a, Pixel(baked.get(), x + dx, y + dy), 60);
-                ink += a[0] + a[1] + a[2] > 0;
-                differ += !match;
-            }
-        EXPECT_GT(ink, 2500) << c.degrees;
-        EXPECT_LT(differ, ink / 25) << c.degrees;
+        auto m = rendertest::CompareLoosely(live.get(), baked.get(), {120, 150, 300, 300});
+        EXPECT_GT(m.ink, 2500) << c.degrees;
+        EXPECT_LT(m.differ, m.ink / 25) << c.degrees;
     }
     EXPECT_EQ(renderer.Bakes().Count(), std::size(cases));
 }
