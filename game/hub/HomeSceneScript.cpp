@@ -31,6 +31,8 @@ ENGINE_REGISTER_COMPONENT_AS(Carrom::HomeSceneScript, HomeSceneScript, "HomeScen
 
 namespace {
 
+constexpr const char* kLevelsAsset = "JSONText/carrom_json";
+
 void SetInteractable(engine::GameObject* g, bool on) {
     if (!g) return;
     if (auto* b = g->GetComponent<engine::Button>()) b->SetInteractable(on);
@@ -94,19 +96,28 @@ void HomeSceneScript::Start() {
     engine::DontDestroyOnLoad(&gameObject());
 
     std::string error;
-    if (auto parsed = engine::ParseObject(carromJsonString, &error)) {
+    if (auto parsed = engine::ParseObject(carromJsonString, &error, {.name = kLevelsAsset})) {
         levelArray = std::move(*parsed);
     } else {
-        levelArray = engine::Json::object();
-        spdlog::error("JSONText/carrom_json: the levels text is not a JSON object ({}); no levels can be played", error);
+        // A damaged table still offers every level written in full before the fault.
+        levelArray = engine::SalvageObject(carromJsonString, nullptr, {.name = kLevelsAsset});
+        spdlog::error("{}: the levels text is damaged ({}); {} levels read before the fault can be played",
+                      kLevelsAsset, error, engine::MemberCount(levelArray));
     }
 }
 
 engine::Routine HomeSceneScript::JsonParsing(std::string uri) {
     (void)uri;
-    auto text = engine::Assets::LoadText("JSONText/carrom_json");
+    auto text = engine::Assets::LoadText(kLevelsAsset);
     carromJsonString = text ? *text : std::string{};
-    engine::Prefs::SetString(StoredKeyConstants::CARROM_LEVELS, carromJsonString);
+    const std::string kept = engine::Prefs::GetString(StoredKeyConstants::CARROM_LEVELS);
+    if (!engine::ParseObject(carromJsonString) && engine::ParseObject(kept)) {
+        // The copy kept from an earlier start is whole; a damaged table never replaces it.
+        spdlog::error("{}: the shipped levels table is damaged; using the copy kept from an earlier start", kLevelsAsset);
+        carromJsonString = kept;
+    } else {
+        engine::Prefs::SetString(StoredKeyConstants::CARROM_LEVELS, carromJsonString);
+    }
     co_await engine::WaitForSeconds{1};
 }
 
@@ -114,7 +125,7 @@ void HomeSceneScript::JSONParsing() { StartRoutine(JsonParsing("")); }
 
 void HomeSceneScript::AddLevelsScore() {
     std::string stored = engine::Prefs::GetString(StoredKeyConstants::SCORE);
-    auto levels = engine::ParseObject(carromJsonString, nullptr);
+    const engine::Json* levels = &levelArray;
     if (!stored.empty()) {
         scoreJsonString = stored;
         std::string error;

@@ -47,6 +47,19 @@ protected:
     static void Overwrite(const fs::path& p, const std::string& text) {
         std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
     }
+    // Rewrites the checksum of a file in our layout so that it matches its entries, as a file
+    // written by another build would.
+    static std::string WithChecksum(std::string text) {
+        const std::string head = R"(,"crc32":)", entries = R"(,"entries":)";
+        const size_t crcAt = text.find(head) + head.size(), bodyAt = text.find(entries);
+        const std::string body = text.substr(bodyAt + entries.size(), text.size() - 2 - bodyAt - entries.size());
+        std::uint32_t c = 0xFFFFFFFFu;
+        for (unsigned char b : body) {
+            c ^= b;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        }
+        return text.replace(crcAt, bodyAt - crcAt, std::to_string(c ^ 0xFFFFFFFFu));
+    }
     // Runs `body` in a child that ends without closing the store, as a crash would.
     static void InChildThenDie(const std::function<void()>& body) {
         pid_t pid = ::fork();
@@ -203,6 +216,82 @@ TEST_F(PrefsTest, DamagedFileFallsBackToPreviousCopyAndIsSetAside) {
         ASSERT_TRUE(Prefs::Open(file_));
         EXPECT_EQ(Prefs::GetInt("a"), 1);
         EXPECT_EQ(DamagedCopies().size(), 1u);
+        Prefs::Close();
+    }
+}
+
+// A file whose checksum matches but which holds a value no version of ours writes (a number
+// beyond a double, a wrong type): the game starts, the readable values are used, the rest come
+// from the previous copy, and nothing readable is lost on the next start either.
+TEST_F(PrefsTest, UnreadableEntriesInAWholeFileAreTakenFromThePreviousCopy) {
+    struct Case {
+        const char* name;
+        const char* from;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"float beyond a double", R"("f":{"t":"f","v":0.25})", R"("f":{"t":"f","v":1e999})"},
+        {"negative beyond a double", R"("f":{"t":"f","v":0.25})", R"("f":{"t":"f","v":-1e999})"},
+        {"int as an array", R"("f":{"t":"f","v":0.25})", R"("f":{"t":"i","v":[1]})"},
+        {"int beyond 32 bits", R"("f":{"t":"f","v":0.25})", R"("f":{"t":"i","v":99999999999})"},
+        {"type as a number", R"("f":{"t":"f","v":0.25})", R"("f":{"t":7,"v":0.25})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        ASSERT_TRUE(Prefs::Open(file_));
+        Prefs::SetFloat("f", 0.5f);
+        Prefs::SetString("SCORE", "old");
+        Prefs::Save();
+        Prefs::SetFloat("f", 0.25f);
+        Prefs::SetString("SCORE", "new");
+        Prefs::SetInt("onlyInCurrent", 7);
+        Prefs::Close();
+        std::string text = Read(file_);
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << text;
+        text.replace(at, std::string(c.from).size(), c.to);
+        Overwrite(file_, WithChecksum(text));
+
+        test::LogCapture log;
+        ASSERT_TRUE(Prefs::Open(file_));
+        EXPECT_EQ(Prefs::GetFloat("f"), 0.5f) << "from the previous copy";
+        EXPECT_EQ(Prefs::GetString("SCORE"), "new");
+        EXPECT_EQ(Prefs::GetInt("onlyInCurrent"), 7);
+        EXPECT_TRUE(log.Contains("\"f\" cannot be read")) << log.Text();
+        EXPECT_TRUE(log.Contains(file_.string())) << log.Text();
+        EXPECT_EQ(DamagedCopies().size(), 1u);
+        Prefs::Close();
+        ASSERT_TRUE(Prefs::Open(file_));
+        EXPECT_EQ(Prefs::GetFloat("f"), 0.5f);
+        EXPECT_EQ(Prefs::GetInt("onlyInCurrent"), 7);
+        Prefs::Close();
+    }
+}
+
+// Nesting beyond any file of ours, or a value beyond a double in a file whose checksum fails,
+// is not trusted: the previous copy is used.
+TEST_F(PrefsTest, DeepOrHugeFilesFallBackToThePreviousCopy) {
+    const std::string deep = std::string(100000, '[') + "1" + std::string(100000, ']');
+    const std::string cases[] = {
+        R"({"format":"carrom-prefs","version":1,"crc32":1,"entries":{"a":{"t":"i","v":1e999}}})" "\n",
+        R"({"format":"carrom-prefs","version":1e999,"crc32":1,"entries":{}})" "\n",
+        WithChecksum(R"({"format":"carrom-prefs","version":1,"crc32":0,"entries":{"a":{"t":"i","v":)" + deep + "}}}\n"),
+        std::string(50u << 20, '{'),
+    };
+    for (const auto& damaged : cases) {
+        SCOPED_TRACE(damaged.substr(0, 60));
+        fs::remove_all(dir_);
+        ASSERT_TRUE(Prefs::Open(file_));
+        Prefs::SetInt("a", 1);
+        Prefs::Save();
+        Prefs::SetInt("a", 2);
+        Prefs::Close();
+        Overwrite(file_, damaged);
+        test::LogCapture log;
+        ASSERT_TRUE(Prefs::Open(file_));
+        EXPECT_EQ(Prefs::GetInt("a"), 1);
+        EXPECT_TRUE(log.Contains("damaged")) << log.Text();
         Prefs::Close();
     }
 }
