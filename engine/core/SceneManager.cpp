@@ -123,7 +123,7 @@ bool SceneManager::Build(const Entry& e) {
         std::string why;
         auto doc = ParseJson(*text, &why, {.name = e.asset});
         if (!doc) {
-            spdlog::error("{}: not valid JSON: {}; staying in '{}'", e.asset, why, GetActiveScene()->name());
+            spdlog::error("{}: not valid JSON; staying in '{}': {}", e.asset, GetActiveScene()->name(), why);
             cached = {};
             return false;
         }
