@@ -261,6 +261,11 @@ void HomeSceneScript::SetActiveObjects(bool flag, const std::vector<engine::Game
 void HomeSceneScript::BackButton() {
     int n = sceneNumber;
     if (n <= 0) return;
+    // Playing the editor's saved levels: back goes to the editor.
+    if (n == 2 && GameManager::playtest) {
+        LoadScene(5);
+        return;
+    }
     if (n == 2) {
         InitFlurry::LogFlurry("Back Pressed from level", "Action", GameManager::LevelName());
         AdMobHandler::ShowInterstitialAd();

@@ -147,14 +147,15 @@ void Coin::GetTargetColliders() {
     if (CarromAnimations* anims = CarromAnimations::Instance(); anims && ring) anims->PlayHitAnim(&ring->gameObject());
 
     const std::string levelName = LevelName();
-    if (stars >= 1) {
+    // A level of the editor's store shares its number with a shipped level: it records nothing.
+    if (stars >= 1 && !playtest) {
         spdlog::info("Level completed {}", levelName);
         InitFlurry::LogFlurry("Level Completed", "Action", levelName);
         Level record;
         record.levelName = levelName;
         LevelInfo::SaveLevelInfo(record);
     }
-    if (thisLevelScore < stars) {
+    if (thisLevelScore < stars && !playtest) {
         spdlog::info("Score increased - In Level {} New Score = {}", levelNumber, stars);
         InitFlurry::LogFlurry(StarsEventName(levelNumber), "Level " + std::to_string(levelNumber), std::to_string(stars));
         if (HomeSceneScript* hub = HomeSceneScript::Instance()) {
@@ -263,7 +264,7 @@ void Coin::BackFromRewardAd() {
             if (StarAds[i]) StarAds[i]->SetColor(lit);
     }
     spdlog::info("#");
-    if (HomeSceneScript* hub = HomeSceneScript::Instance()) {
+    if (HomeSceneScript* hub = HomeSceneScript::Instance(); hub && !playtest) {
         int t = hub->ScoreOf(LevelName());
         hub->CountStars(3 - t);
         hub->SetScore(LevelName(), 3);
