@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "game/audio/SFXManager.h"
 #include "game/home/LevelSelect.h"
+#include "game/hub/BoardFit.h"
 #include "game/hub/LevelInfo.h"
 #include "game/hub/ScreenShape.h"
 #include "game/hub/StoredKeyConstants.h"
@@ -34,11 +35,6 @@ namespace {
 void SetInteractable(engine::GameObject* g, bool on) {
     if (!g) return;
     if (auto* b = g->GetComponent<engine::Button>()) b->SetInteractable(on);
-}
-
-void SetAnchored(engine::GameObject* g, engine::Vector2 p) {
-    if (!g) return;
-    if (auto* rt = g->GetComponent<engine::RectTransform>()) rt->SetAnchoredPosition(p);
 }
 
 void Show(engine::GameObject* g, bool on) {
@@ -209,12 +205,11 @@ void HomeSceneScript::CheckActiveScene() {
     Show(LevelShopButton.get(), false);
     if (n == 0) Show(HomeShopButton.get(), true);
     if (n == 1) Show(LevelShopButton.get(), true);
-    if (IsSquatScreen()) {
-        SetAnchored(PreviousLevelButton.get(), {150, -670});
-        SetAnchored(NextLevelButton.get(), {-150, -670});
-    } else if (IsTallScreen()) {
-        SetAnchored(PreviousLevelButton.get(), {20, -600});
-        SetAnchored(NextLevelButton.get(), {-20, -600});
+    if (n == 2) {
+        // Below the board, beside the reset button, above the banner: never over the playing field.
+        int w = engine::Device::ScreenWidth(), h = engine::Device::ScreenHeight();
+        BoardFit::PlaceOnControlsRow(PreviousLevelButton.get(), w, h);
+        BoardFit::PlaceOnControlsRow(NextLevelButton.get(), w, h);
     }
     SetNavigationButtons();
 }
@@ -226,6 +221,9 @@ void HomeSceneScript::SetCameraOrthographicSize() {
     ht = static_cast<float>(h) * 10.24f / static_cast<float>(w);
     if (camera) {
         camera->orthographicSize = ht * 0.72f;
+        // The board keeps its world size on squat screens: the camera shows more instead.
+        if (engine::SceneManager::GetActiveScene()->buildIndex() == 2)
+            camera->orthographicSize = BoardFit::CameraSize(camera->orthographicSize);
         engine::Vector3 p = camera->ScreenToWorldPoint({static_cast<float>(w - 1), static_cast<float>(h - 1), 0});
         screenPos = {p.x, p.y};
     }
