@@ -269,6 +269,9 @@ void Coin::BackFromRewardAd() {
         hub->SetScore(LevelName(), 3);
     }
     spdlog::info("0");
+    // The words follow the stars shown.
+    if (engine::GameObject* praise = FindPath("PopUp/Background/Praise"))
+        if (auto* text = praise->GetComponent<engine::Text>()) text->SetText("Awesome");
     ShowAdsButton::SpreadPopupButtons();
     if (engine::GameObject* video = FindPath("RewardAd1")) video->SetActive(false);
 }

@@ -147,7 +147,41 @@ TEST_F(CoinTest, RewardedVideoGrantsExactlyTheMissingStars) {
         EXPECT_FALSE(PopupPart("RewardAd1")->activeSelf());
         EXPECT_FLOAT_EQ(ButtonX("NextLevel"), 200.f);
         EXPECT_FLOAT_EQ(ButtonX("PlayAgain"), -200.f);
-        EXPECT_EQ(coin()->appreciationtext->text(), "Good") << "the praise stays";
+        EXPECT_EQ(coin()->appreciationtext->text(), "Awesome") << "the praise follows the three stars shown";
+    }
+}
+
+TEST_F(CoinTest, PopupTitleInkStaysInsideItsHeaderOnEveryShape) {
+    for (auto [w, ht] : {std::pair{1080, 1920}, {1080, 2340}, {1536, 2048}}) {
+        h.reset();
+        engine::testing::HarnessOptions o;
+        o.width = w;
+        o.height = ht;
+        o.scene = "HomeScene";
+        h = std::make_unique<engine::testing::Harness>(o);
+        h->Step();
+        Start(4);
+        Settle({0, 0.7f});
+        ASSERT_TRUE(h->StepUntil([&] { return Popup()->activeSelf(); }, 300));
+        h->Step();
+        auto* title = PopupPart("Title")->GetComponent<engine::Text>();
+        auto* panel = PopupPart("Title")->transform().parent()->gameObject().GetComponent<engine::RectTransform>();
+        ASSERT_EQ(title->text(), "Level Complete");
+        engine::Rect box = title->rectTransform()->GetScreenRect();
+        engine::Rect popup = panel->GetScreenRect();
+        // The header band is the picture's top 100 of its 130-unit top border.
+        float scale = popup.width / panel->sizeDelta().x;
+        float bandBottom = popup.yMax() - 100 * scale, bandTop = popup.yMax();
+        float inkBottom = 1e9f, inkTop = -1e9f;
+        for (const auto& g : title->layout().Glyphs()) {
+            if (g.page < 0 || g.quad.height <= 0) continue;
+            // Layout units are pixels from the box's top-left, y down.
+            inkBottom = std::min(inkBottom, box.yMax() - (g.quad.y + g.quad.height));
+            inkTop = std::max(inkTop, box.yMax() - g.quad.y);
+        }
+        ASSERT_LT(inkBottom, inkTop) << w << "x" << ht << ": no glyphs drawn";
+        EXPECT_GT(inkBottom, bandBottom + 2 * scale) << w << "x" << ht << ": the descenders hang out of the header";
+        EXPECT_LT(inkTop, bandTop - 6 * scale) << w << "x" << ht;
     }
 }
 
