@@ -151,6 +151,30 @@ TEST_F(CoinTest, RewardedVideoGrantsExactlyTheMissingStars) {
     }
 }
 
+TEST_F(CoinTest, AfterADamagedScoreTableNoLevelsStarsCountTwiceAndNoBestIsOverwritten) {
+    // Level 1 best 3 and level 2 best 2 survive in the cut text; level 3 was completed but its
+    // entry is lost; level 4 was never played.
+    for (int n : {1, 2, 3}) Carrom::LevelInfo::SaveLevelInfo({0, "Level" + std::to_string(n), 0, 0});
+    engine::Prefs::SetString("SCORE", R"({"Level1":{"score":3,"gold":10},"Level2":{"score":2,"gold":10},"Level3":{"sco)");
+    engine::Prefs::SetInt("TOTAL_STARS", 7);
+    hub()->AddLevelsScore();
+    struct Case {
+        int level, total;
+    };
+    // Three stars on each in turn: only level 2's missing star and level 4's three are new.
+    for (Case c : {Case{1, 7}, Case{2, 8}, Case{3, 8}, Case{4, 11}, Case{1, 11}}) {
+        Open(LevelTable(c.level, 10), c.level);
+        Settle({0, 0});
+        ASSERT_TRUE(coin()->goal) << c.level;
+        EXPECT_EQ(engine::Prefs::GetInt("TOTAL_STARS"), c.total) << "after level " << c.level;
+        EXPECT_EQ(hub()->ScoreOf("Level" + std::to_string(c.level)), 3);
+    }
+    auto stored = engine::ParseObject(engine::Prefs::GetString("SCORE"), nullptr);
+    ASSERT_TRUE(stored);
+    for (int n = 1; n <= 4; ++n) EXPECT_EQ(engine::ReadInt(engine::Member(*engine::Member(*stored, "Level" + std::to_string(n)), "score")), 3) << n;
+    EXPECT_EQ(engine::ReadInt(engine::Member(*engine::Member(*stored, "Level5"), "score")), 0);
+}
+
 TEST_F(CoinTest, PopupTitleInkStaysInsideItsHeaderOnEveryShape) {
     for (auto [w, ht] : {std::pair{1080, 1920}, {1080, 2340}, {1536, 2048}}) {
         h.reset();
