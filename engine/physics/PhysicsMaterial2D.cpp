@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/data/Assets.h"
+#include "engine/data/Json.h"
 
 namespace engine {
 
