@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: deps play test bench build clean server
+.PHONY: deps play test bench build clean server fuzz soak
 
 deps:
 	@./scripts/install-deps.sh
@@ -31,6 +31,19 @@ SERVER_ARGS ?=
 server: build
 	./build/release/tools/level-server/level-server --host 127.0.0.1 --port 8080 --root "$(LEVELS_DIR)" \
 		--static tools/level-server/static $(SERVER_ARGS)
+
+# Every fuzz program for FUZZ_SECONDS each (default 30), JOBS at a time.
+fuzz:
+	@./scripts/install-deps.sh --fuzz
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS) --target fuzz_targets
+	JOBS=$(JOBS) ./scripts/fuzz.sh build/fuzz
+
+# The long crash, kill and random-shot suites; make test runs their short forms.
+soak: deps
+	cmake --preset test >/dev/null
+	cmake --build --preset test -j $(JOBS) --target test_engine_storage test_soak
+	./scripts/soak.sh build/test
 
 clean:
 	rm -rf build

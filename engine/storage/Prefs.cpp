@@ -473,6 +473,8 @@ bool Prefs::Save() {
     return true;
 }
 
+bool Prefs::SaveFailing() { return S().open && S().saveFailing; }
+
 void Prefs::EndOfFrame() {
     if (S().open && S().dirty) Save();
 }

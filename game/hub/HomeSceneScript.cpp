@@ -121,15 +121,17 @@ void HomeSceneScript::Start() {
     CheckActiveScene();
     engine::DontDestroyOnLoad(&gameObject());
 
+    levelArray = ReadLevelsTable(carromJsonString);
+}
+
+engine::Json HomeSceneScript::ReadLevelsTable(std::string_view text) {
     std::string error;
-    if (auto parsed = engine::ParseObject(carromJsonString, &error, {.name = kLevelsAsset})) {
-        levelArray = std::move(*parsed);
-    } else {
-        // A damaged table still offers every level written in full before the fault.
-        levelArray = engine::SalvageObject(carromJsonString, nullptr, {.name = kLevelsAsset});
-        spdlog::error("{}: the levels text is damaged ({}); {} levels read before the fault can be played",
-                      kLevelsAsset, error, engine::MemberCount(levelArray));
-    }
+    if (auto parsed = engine::ParseObject(text, &error, {.name = kLevelsAsset})) return std::move(*parsed);
+    // A damaged table still offers every level written in full before the fault.
+    engine::Json levels = engine::SalvageObject(text, nullptr, {.name = kLevelsAsset});
+    spdlog::error("{}: the levels text is damaged ({}); {} levels read before the fault can be played", kLevelsAsset,
+                  error, engine::MemberCount(levels));
+    return levels;
 }
 
 engine::Routine HomeSceneScript::JsonParsing(std::string uri) {

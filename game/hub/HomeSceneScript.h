@@ -22,6 +22,9 @@ namespace Carrom {
 class HomeSceneScript : public engine::Component {
 public:
     static HomeSceneScript* Instance() { return instance.get(); }
+    /// The levels table from its text: every level of a whole table, or of a damaged one the
+    /// levels read in full before the fault (logged with the file and the fault).
+    static engine::Json ReadLevelsTable(std::string_view text);
 
     // Data side.
     std::string carromJsonString;

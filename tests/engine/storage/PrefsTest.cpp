@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <random>
@@ -332,62 +333,96 @@ TEST_F(PrefsTest, MissingFolderIsCreatedAndUnusableFolderIsReported) {
     EXPECT_TRUE(log.Contains("error")) << log.Text();
 }
 
-// A writer killed at random moments never leaves a store that is damaged or mixes iterations.
+// A player's progress and purchases written the way the game writes them, one frame's changes
+// per save, by a process killed at random moments: after every kill the store loads undamaged,
+// holds one whole frame's changes, and keeps every value saved before the killed write began.
+// CARROM_SOAK_KILLS sets the number of kills (make soak: 1000).
 TEST_F(PrefsTest, SurvivesKillsDuringSaves) {
-    const std::vector<std::string> intKeys = {"SCORE_N", "TOTAL_STARS", "LEVEL_NO", "ActiveTheme",
-                                              "Level1", "Level2", "Level3", "index"};
-    auto textFor = [](int n) { return std::string(20000, static_cast<char>('a' + n % 26)) + std::to_string(n); };
+    const char* env = std::getenv("CARROM_SOAK_KILLS");
+    const int kills = env && std::atoi(env) > 0 ? std::atoi(env) : 50;
+    constexpr int kLevels = 50, kStrikers = 9;
+    // Frame n finishes level n % 50 + 1 and, every seventh frame, buys and equips a striker.
+    auto levelOf = [](int n) { return n % kLevels + 1; };
+    auto recordFor = [](int level, int n) {
+        return R"({"levelNo":)" + std::to_string(level) + R"(,"levelName":"Level)" + std::to_string(level) +
+               R"(","stars":)" + std::to_string(n % 3 + 1) + R"(,"TotalCoins":1})";
+    };
+    auto scoreFor = [&](int n) {
+        std::string t = "{";
+        for (int l = 1; l <= kLevels; ++l)
+            t += (l > 1 ? "," : "") + std::string("\"Level") + std::to_string(l) + R"(":{"score":)" +
+                 std::to_string((n + l) % 4) + R"(,"gold":10})";
+        return t + "}";
+    };
+    const std::string levelsTable(23000, 'L'); // the size of the stored levels text
 
     std::mt19937 rng(20240611);
     std::uniform_int_distribution<int> delayUs(0, 10000);
-    int last = 0;
-    int fallbacks = 0;
-    constexpr int kKills = 50;
-    for (int kill = 0; kill < kKills; ++kill) {
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
+    int survived = 0, lost = 0, fallbacks = 0, last = 0;
+    for (int kill = 0; kill < kills; ++kill) {
+        int acks[2];
+        ASSERT_EQ(::pipe(acks), 0);
         pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            ::close(ready[0]);
+            ::close(acks[0]);
             spdlog::set_level(spdlog::level::off);
             Prefs::Open(file_);
+            Prefs::SetString("CARROM_LEVELS", levelsTable);
             for (int n = Prefs::GetInt("iter") + 1;; ++n) {
-                for (const auto& k : intKeys) Prefs::SetInt(k, n);
-                Prefs::SetString("JSON_STRING", textFor(n));
-                Prefs::SetFloat("f", static_cast<float>(n) * 0.1f);
-                Prefs::SetInt("iter", n);
-                Prefs::Save();
-                if (ready[1] >= 0 && ::write(ready[1], "s", 1) == 1) {
-                    ::close(ready[1]);
-                    ready[1] = -1;
+                const int level = levelOf(n);
+                Prefs::SetString("Level" + std::to_string(level), recordFor(level, n));
+                Prefs::SetString("SCORE", scoreFor(n));
+                Prefs::SetInt("TOTAL_STARS", n * 3);
+                if (n % 7 == 0) {
+                    const std::string striker = std::to_string(n / 7 % kStrikers + 2);
+                    Prefs::SetString("STRIKER_SPRITE" + striker, striker);
+                    Prefs::SetString("STRIKER_SPRITE", striker);
                 }
+                Prefs::SetInt("iter", n);
+                Prefs::EndOfFrame();
+                if (::write(acks[1], &n, sizeof n) != sizeof n) ::_exit(1);
             }
         }
-        ::close(ready[1]);
+        ::close(acks[1]);
         // Once one save of this round is complete, kill at a random point of the next ones.
-        char c = 0;
-        ASSERT_EQ(::read(ready[0], &c, 1), 1);
-        ::close(ready[0]);
+        int acked = 0;
+        ASSERT_EQ(::read(acks[0], &acked, sizeof acked), static_cast<ssize_t>(sizeof acked));
         ::usleep(static_cast<useconds_t>(delayUs(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status));
+        for (int n; ::read(acks[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n);) acked = n;
+        ::close(acks[0]);
 
         if (!fs::exists(file_)) ++fallbacks;
         test::LogCapture log;
-        ASSERT_TRUE(Prefs::Open(file_));
-        ASSERT_TRUE(DamagedCopies().empty()) << "after kill " << kill << ": " << log.Text();
+        const bool opened = Prefs::Open(file_) && DamagedCopies().empty();
         const int n = Prefs::GetInt("iter");
-        ASSERT_GT(n, last) << "a completed save was lost after kill " << kill;
-        for (const auto& k : intKeys) ASSERT_EQ(Prefs::GetInt(k), n) << k;
-        ASSERT_EQ(Prefs::GetString("JSON_STRING"), textFor(n));
-        ASSERT_EQ(Prefs::GetFloat("f"), static_cast<float>(n) * 0.1f);
-        last = n;
+        int missing = 0;
+        if (n < acked || n < last) missing += acked - n; // whole saves lost
+        // The saved frame is whole: its own values, and every earlier level and purchase.
+        if (Prefs::GetString("SCORE") != scoreFor(n)) ++missing;
+        if (Prefs::GetInt("TOTAL_STARS") != n * 3) ++missing;
+        if (Prefs::GetString("CARROM_LEVELS") != levelsTable) ++missing;
+        for (int k = std::max(1, n - kLevels + 1); k <= n; ++k)
+            if (Prefs::GetString("Level" + std::to_string(levelOf(k))) != recordFor(levelOf(k), k)) ++missing;
+        for (int k = 7; k <= n && k < 7 * (kStrikers + 1); k += 7) {
+            const std::string striker = std::to_string(k / 7 % kStrikers + 2);
+            if (Prefs::GetString("STRIKER_SPRITE" + striker) != striker) ++missing;
+        }
+        if (opened && missing == 0) ++survived;
+        else ADD_FAILURE() << "after kill " << kill << ": " << missing << " values lost; " << log.Text();
+        lost += missing;
+        last = std::max(last, n);
         Prefs::Close();
     }
-    std::printf("kills %d, saves completed %d, kills between the renames %d\n", kKills, last, fallbacks);
+    std::printf("kills %d, saves completed %d, kills between the renames %d\n", kills, last, fallbacks);
+    std::printf("BENCH soak_kills_survived %d of_%d\n", survived, kills);
+    std::printf("BENCH soak_values_lost %d values\n", lost);
+    EXPECT_EQ(survived, kills);
+    EXPECT_EQ(lost, 0);
 }
 
 } // namespace
