@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: deps play test bench build clean
+.PHONY: deps play test bench build clean server
 
 deps:
 	@./scripts/install-deps.sh
@@ -23,6 +23,14 @@ bench: deps
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench -j $(JOBS)
 	./bench/run.sh build/bench
+
+# The level server on loopback: uploaded levels in LEVELS_DIR, the cross-promotion files from
+# tools/level-server/static. Extra flags through SERVER_ARGS, e.g. SERVER_ARGS="--port 8081".
+LEVELS_DIR ?= $(or $(XDG_DATA_HOME),$(HOME)/.local/share)/carrom-level-server
+SERVER_ARGS ?=
+server: build
+	./build/release/tools/level-server/level-server --host 127.0.0.1 --port 8080 --root "$(LEVELS_DIR)" \
+		--static tools/level-server/static $(SERVER_ARGS)
 
 clean:
 	rm -rf build
