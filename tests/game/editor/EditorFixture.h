@@ -26,6 +26,7 @@ inline const std::string kPanel = kEdit + "/Bottom/BehaviourPanel/Window/";
 class Editor : public ::testing::Test {
 protected:
     void Open(std::vector<std::string> sets = {}, int w = 1080, int h = 1920, bool render = false) {
+        harness.reset();
         engine::testing::HarnessOptions o;
         o.scene = "LevelEditor";
         o.width = w;
