@@ -64,6 +64,17 @@ engine::Vector3 FlooredScale(engine::Vector3 s) {
     return {f(s.x), f(s.y), s.z > 0 ? s.z : 1.f};
 }
 
+// In edit mode the striker and the coin hold still: an object dragged across them must not
+// shove them off the places the author gave them. Test mode lets physics move them again.
+void HoldStill(engine::GameObject* g, bool hold) {
+    if (!g) return;
+    if (auto* rb = g->GetComponent<engine::Rigidbody2D>()) {
+        rb->SetBodyType(hold ? engine::RigidbodyType2D::Kinematic : engine::RigidbodyType2D::Dynamic);
+        rb->SetVelocity({0, 0});
+        rb->SetAngularVelocity(0);
+    }
+}
+
 void StopBody(engine::GameObject& g) {
     if (auto* rb = g.GetComponent<engine::Rigidbody2D>()) {
         rb->SetVelocity({0, 0});
@@ -272,6 +283,8 @@ void LevelCreate::InstantiateLevel(const engine::Json& level) {
     }
     for (engine::GameObject* g : fixed)
         if (g) StopBody(*g);
+    HoldStill(fixed[1], !testMode_);
+    HoldStill(fixed[2], !testMode_);
 
     for (size_t k = 1; k < count; ++k) {
         if (used[k]) continue;
@@ -418,6 +431,8 @@ void LevelCreate::SetActiveDrag(bool flag) {
         testMode_ = false;
         RestoreSnapshot();
     }
+    HoldStill(FixedObject(1), !testMode_);
+    HoldStill(FixedObject(2), !testMode_);
     if (Drag) Drag->SetActive(testMode_);
     if (EditControls) EditControls->SetActive(!testMode_);
     if (TestControls) TestControls->SetActive(testMode_);
