@@ -35,25 +35,25 @@ std::string SpriteName(const engine::Sprite& sprite) {
 
 ShopOffer DecideOffer(bool owned, const std::string& priceText, int starsCount) {
     if (owned) {
-        spdlog::debug("0");
+        spdlog::info("0");
         return {2, 0, true};
     }
     ShopPrice price = ShopPrice::Parse(priceText);
     switch (price.kind) {
     case ShopPrice::Kind::Stars:
         if (price.stars > starsCount) {
-            spdlog::debug("not enough stars...");
+            spdlog::info("not enough stars...");
             return {1, 0, false};
         }
         return {0, -price.stars, true};
     case ShopPrice::Kind::Free:
-        spdlog::debug("0");
+        spdlog::info("0");
         return {2, 0, true};
     case ShopPrice::Kind::NotForSale:
         break;
     }
     // The text is shop data, so it goes in as an argument, never as the format.
-    spdlog::debug("str  {}", priceText);
+    spdlog::info("str  {}", priceText);
     return {1, 0, false};
 }
 
