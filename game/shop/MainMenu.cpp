@@ -264,7 +264,11 @@ void MainMenu::GenerateLevelsButton() {
         if (texts.size() > 1) texts[1]->SetText(n == 1 ? "1 - " + std::to_string(LevelSelect::num) : "Coming\nSoon");
         if (auto* rt = content ? content->GetComponent<engine::RectTransform>() : nullptr) rt->SetAnchoredPosition({-230.5f, 0});
     }
-    if (button) button->SetEnabled(false);
+    if (button) {
+        button->SetEnabled(false);
+        // A switched-off button draws as before; fade it so it does not look like one to tap.
+        if (auto* img = button->GetComponent<engine::Image>()) img->SetColor(img->color().WithAlpha(0.55f));
+    }
 }
 
 void MainMenu::ShowAd() { AdMobHandler::ShowBannerAd(); }

@@ -48,8 +48,10 @@ void ShopDialog::Setup(ShopItemButton* item, int c, bool flag, int textNo, const
     if (okButton) okButton->onClick.AddListener([this] { Ok(); });
     if (cancelButton) {
         cancelButton->onClick.AddListener([this] { Cancel(); });
-        // Nothing to confirm when the item cannot be had: one button closes.
+        // Nothing to confirm when the item cannot be had: one centred button closes.
         cancelButton->gameObject().SetActive(textNo_ != 1);
+        if (textNo_ == 1 && okButton)
+            if (auto* ok = okButton->GetComponent<engine::RectTransform>()) ok->SetAnchoredPosition({0, ok->anchoredPosition().y});
     }
 }
 

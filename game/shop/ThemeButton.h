@@ -19,6 +19,8 @@ public:
     void ThemeBought(const std::string& name) { ItemBought(name); }
 
     const char* Key() const override;
+    /// Keeps the action label beside the price while the price shows, across the panel otherwise.
+    void LateUpdate() override;
 
 protected:
     const char* BoughtEvent() const override { return "theme Bought"; }
