@@ -1,5 +1,8 @@
 #include "game/hub/HomeSceneScript.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -227,7 +230,9 @@ void HomeSceneScript::SetScore(const std::string& levelName, int stars) {
 }
 
 void HomeSceneScript::CountStars(int add) {
-    int total = engine::Prefs::GetInt(StoredKeyConstants::TOTAL_STARS) + add;
+    // Saturates rather than wrapping: a huge stored total must not turn negative.
+    const long long sum = static_cast<long long>(engine::Prefs::GetInt(StoredKeyConstants::TOTAL_STARS)) + add;
+    const int total = static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     if (totalStarsCountText) totalStarsCountText->SetText(std::to_string(total));
     // A refresh of a fresh install leaves the key absent (it reads 0 either way).
     if (add != 0 || engine::Prefs::HasKey(StoredKeyConstants::TOTAL_STARS))
@@ -285,6 +290,8 @@ void HomeSceneScript::CheckActiveScene() {
         BoardFit::PlaceOnControlsRow(PreviousLevelButton.get(), w, h);
         BoardFit::PlaceOnControlsRow(NextLevelButton.get(), w, h);
     }
+    // The star display is faded only in the shop (when every striker is bought).
+    if (n != 3) UndimStarDisplay();
     SetNavigationButtons();
 }
 
@@ -335,7 +342,8 @@ void HomeSceneScript::BackButton() {
 }
 
 void HomeSceneScript::Update() {
-    if (engine::Input::backKeyDown()) BackButton();
+    // The level-range screen goes back to where the player came from; its controller does that.
+    if (engine::Input::backKeyDown() && sceneNumber != 4) BackButton();
     // Shown only in the home scene; set once rather than hidden and shown again every frame,
     // which would switch the button's components off and on.
     if (HomeShopButton) HomeShopButton->SetActive(engine::SceneManager::GetActiveScene()->name() == "HomeScene");
@@ -372,6 +380,16 @@ void Dim(const std::string& name, bool text) {
     }
 }
 } // namespace
+
+void HomeSceneScript::UndimStarDisplay() {
+    for (const char* name : {"Star", "TotalStars"}) {
+        engine::GameObject* g = engine::GameObject::Find(name);
+        if (!g) continue;
+        for (auto& c : g->components())
+            if (auto* col = dynamic_cast<engine::Colorable*>(c.get()); col && col->GetColor().a < 1.f)
+                col->SetColor(col->GetColor().WithAlpha(1.f));
+    }
+}
 
 void HomeSceneScript::setAlpha(const std::string& str) {
     if (sceneNumber == 3) Dim(str, false);

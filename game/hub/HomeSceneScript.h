@@ -87,6 +87,8 @@ public:
     void StartHomeScreenAnimation();
     void StartTitleShineAnimation();
     void setAlpha(const std::string& str);
+    /// Gives "Star" and "TotalStars" back their full alpha.
+    void UndimStarDisplay();
     void setTextAlpha(const std::string& str);
     void PlayUIButtonSFX(const std::string& clipName);
 

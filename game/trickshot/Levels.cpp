@@ -7,6 +7,7 @@
 #include "engine/core/PropertyReader.h"
 #include "engine/data/Json.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/SpriteCache.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -65,7 +66,12 @@ void Levels::Load(const std::string& levelSelectName) {
         engine::GameObject* copy = engine::Instantiate(*prefab);
         if (k == 0 && !board.empty()) {
             if (engine::GameObject* art = engine::GameObject::Find("Common(Clone)/carromboard"))
-                if (auto* sr = art->GetComponent<engine::SpriteRenderer>()) sr->SetSprite("BoardSprites/" + board);
+                if (auto* sr = art->GetComponent<engine::SpriteRenderer>()) {
+                    // A stored theme without a picture keeps the template's board rather than none.
+                    engine::Sprite themed = engine::SpriteCache::Load("BoardSprites/" + board);
+                    if (themed.valid()) sr->SetSprite(themed);
+                    else spdlog::warn("board theme '{}' has no picture under BoardSprites/; the plain board is shown", board);
+                }
         }
         copy->SetName(prefab->name());
         copy->transform().SetLocalScale(engine::ReadVector3(e ? engine::Member(*e, "scale") : nullptr));
