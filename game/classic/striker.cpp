@@ -419,6 +419,11 @@ void striker::Update() {
     }
     if (noOfBlackCoinsPocketed) noOfBlackCoinsPocketed->SetText(std::to_string(black));
     if (noOfWhiteCoinsPocketed) noOfWhiteCoinsPocketed->SetText(std::to_string(white));
+    // The name of the side on turn is lit.
+    for (size_t i = 0; i < playerNameList.size(); ++i)
+        if (playerNameList[i])
+            playerNameList[i]->SetColor(static_cast<int>(i) == index && phase_ != Phase::Won ? engine::Color::FromBytes(255, 194, 61)
+                                                                                              : engine::Color::FromBytes(255, 244, 222));
     if (broken_ || phase_ != Phase::Moving) return;
 
     shotTime_ += engine::Time::deltaTime();
