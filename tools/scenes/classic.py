@@ -119,7 +119,7 @@ def scene(players):
     pockets = [{"name": f"Pocket{i}", "tag": "pocket", "transform": {"position": [x * POCKET, y * POCKET, 0]},
                 "components": [{"type": "CircleCollider2D", "radius": 0.16, "isTrigger": True}]}
                for i, (x, y) in enumerate([(-1, 1), (1, 1), (-1, -1), (1, -1)])]
-    spots = [(0, 0)] + [(0.75 * math.cos(math.radians(45 * k)), 0.75 * math.sin(math.radians(45 * k))) for k in range(8)]
+    spots = [(0, 0)] + [(0.8 * math.cos(math.radians(45 * k)), 0.8 * math.sin(math.radians(45 * k))) for k in range(8)]
     spot_nodes = [{"name": f"Spot{i}", "transform": {"position": [round(x, 4), round(y, 4), 0]},
                    "components": [{"type": "CircleCollider2D", "radius": COIN_R, "isTrigger": False}]}
                   for i, (x, y) in enumerate(spots)]
