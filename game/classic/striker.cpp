@@ -350,7 +350,7 @@ void striker::control() {
             arrow->transform().SetPosition({startpos.x, startpos.y, arrow->transform().position().z});
             arrow->transform().SetRotation(std::atan2(pull2.y, pull2.x) * engine::math::Rad2Deg);
             const float power = std::min(1.f, len * kForceFactor * engine::Time::fixedDeltaTime() / (rb ? rb->mass() : 1) / maxLaunchSpeed);
-            arrow->transform().SetLocalScale({0.5f + power, 0.5f + 0.5f * power, 1});
+            arrow->transform().SetLocalScale({0.35f + 0.65f * power, 0.6f + 0.4f * power, 1});
         }
         return;
     }
@@ -419,11 +419,6 @@ void striker::Update() {
     }
     if (noOfBlackCoinsPocketed) noOfBlackCoinsPocketed->SetText(std::to_string(black));
     if (noOfWhiteCoinsPocketed) noOfWhiteCoinsPocketed->SetText(std::to_string(white));
-    // The name of the side on turn is lit.
-    for (size_t i = 0; i < playerNameList.size(); ++i)
-        if (playerNameList[i])
-            playerNameList[i]->SetColor(static_cast<int>(i) == index && phase_ != Phase::Won ? engine::Color::FromBytes(255, 194, 61)
-                                                                                              : engine::Color::FromBytes(255, 244, 222));
     if (broken_ || phase_ != Phase::Moving) return;
 
     shotTime_ += engine::Time::deltaTime();
@@ -446,6 +441,14 @@ void striker::Update() {
     phase_ = Phase::Judged;
     pocket* pk = pocket::Instance();
     if (!pk || !pk->isUpdateStrikerPos) return_striker();
+}
+
+void striker::LateUpdate() {
+    // The name of the side on turn is lit.
+    for (size_t i = 0; i < playerNameList.size(); ++i)
+        if (playerNameList[i])
+            playerNameList[i]->SetColor(static_cast<int>(i) == index && phase_ != Phase::Won ? engine::Color::FromBytes(255, 194, 61)
+                                                                                              : engine::Color::FromBytes(255, 244, 222));
 }
 
 bool striker::AllAtRest() const {

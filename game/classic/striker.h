@@ -86,6 +86,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnCollisionEnter2D(const engine::Collision2D& c) override;
 
     // Placement and shot.

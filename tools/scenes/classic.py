@@ -54,16 +54,17 @@ def call(target, comp, method, arg=None):
 
 def slider(name, path, horizontal):
     track = "Sprites/UI/slider_track"
+    thick, knob = (44, 84) if horizontal else (30, 62)
     return {"name": name, "components": [
-        rect((0.5, 1) if horizontal else (0.5, 0), pos=(0, -70) if horizontal else (0, 0),
-             size=(600, 44) if horizontal else (44, 600), pivot=(0, 0.5) if horizontal else (0.5, 0)),
+        rect((0.5, 1) if horizontal else (0.5, 0), pos=(0, -64) if horizontal else (0, 0),
+             size=(600, thick) if horizontal else (thick, 600), pivot=(0, 0.5) if horizontal else (0.5, 0)),
         {"type": "Image", "sprite": track, "imageType": "sliced", "color": [1, 1, 1, 0.85]},
         {"type": "Slider", "direction": "leftToRight" if horizontal else "bottomToTop", "minValue": -RANGE,
          "maxValue": RANGE, "value": 0, "handleRect": path + "/Handle Area/Handle", "transition": "none"}],
         "children": [{"name": "Handle Area", "components": [stretch()], "children": [
             {"name": "Handle", "components": [
                 {"type": "RectTransform", "anchorMin": [0, 0] if horizontal else [0, 0], "anchorMax": [0, 1] if horizontal else [1, 0],
-                 "sizeDelta": [84, 40] if horizontal else [40, 84]},
+                 "sizeDelta": [knob, 40] if horizontal else [32, knob]},
                 {"type": "Image", "sprite": "Sprites/UI/slider_handle"}]}]}]}
 
 
@@ -175,7 +176,7 @@ def scene(players):
                                    {"type": "CircleCollider2D", "radius": 0.5, "material": {"friction": 0.05, "bounciness": 0.9}},
                                    {"type": "pocket", "striker": "/Striker", "foulGo": "/FoulSign"}, striker]})
 
-    layout = {"type": "BoardLayout", "minViewWidth": 16.2 if four else 15.0, "minViewHeight": 24,
+    layout = {"type": "BoardLayout", "minViewWidth": 16.6 if four else 15.0, "minViewHeight": 25.5,
               "topBar": ui + "TopBar", "bottomBar": ui + "BottomBar", "bottomSlider": sliders["bottomSlider"],
               "topSlider": sliders["topSlider"], "minX": m + "topBottomMinXValue", "maxX": m + "topBottomMaxXValue"}
     if four:
@@ -209,10 +210,10 @@ def scene(players):
     top_children.append(ts)
     top_children.append(label("Name2" if four else "Name1", "", rect((0.5, 0), pos=(0, 130), size=(700, 70)), 46))
     bottom_children = [slider("BottomSlider", ui + "BottomBar/BottomSlider", True),
-                       label("Name0", "", rect((0.5, 1), pos=(0, -150), size=(600, 70)), 46)]
+                       label("Name0", "", rect((0.5, 1), pos=(0, -134), size=(600, 64)), 44)]
     if four:
-        bottom_children += [label("Name3", "", rect((0, 1), pos=(30, -150), size=(260, 70), pivot=(0, 0.5)), 40, CREAM, "MiddleLeft"),
-                            label("Name1", "", rect((1, 1), pos=(-30, -150), size=(260, 70), pivot=(1, 0.5)), 40, CREAM, "MiddleRight")]
+        bottom_children += [label("Name3", "", rect((0, 1), pos=(30, -134), size=(260, 64), pivot=(0, 0.5)), 40, CREAM, "MiddleLeft"),
+                            label("Name1", "", rect((1, 1), pos=(-30, -134), size=(260, 64), pivot=(1, 0.5)), 40, CREAM, "MiddleRight")]
     else:
         top_children.append(label("Name2", "", rect((0.5, 0), pos=(0, 200), size=(10, 10)), 10))
         bottom_children.append(label("Name3", "", rect((0.5, 1), pos=(0, -200), size=(10, 10)), 10))
@@ -221,7 +222,7 @@ def scene(players):
     if four:
         for side in ("Left", "Right"):
             s = slider(side + "Slider", ui + f"{side}Bar/{side}Slider", False)
-            s["components"][0] = rect((0.5, 0), pos=(0, 0), size=(44, 600), pivot=(0.5, 0))
+            s["components"][0] = rect((0.5, 0), pos=(0, 0), size=(30, 600), pivot=(0.5, 0))
             canvas_children.append({"name": side + "Bar", "components": [rect((0, 0), size=(60, 900))], "children": [s]})
     objects.append({"name": "MatchCanvas", "tag": "UICanvas", "components": [
         {"type": "RectTransform"},
@@ -244,8 +245,8 @@ def scene(players):
             {"name": "Panel", "components": [rect(size=(900, 700)), {"type": "Image", "sprite": "Sprites/Classic/victory_popup", "preserveAspect": True}], "children": [
                 {"name": "Star", "components": [rect(pos=(0, 30), size=(520, 520)),
                                                 {"type": "Image", "sprite": "Sprites/Board/star_burst", "raycastTarget": False}, {"type": "starVisible"}]},
-                label("Winner", "", rect(pos=(0, -40), size=(820, 90)), 60, INK),
-                label("Wins", "wins the match!", rect(pos=(0, -120), size=(820, 70)), 44, INK, bold=False),
+                label("Winner", "", rect(pos=(0, 262), size=(600, 80)), 52, CREAM),
+                label("Wins", "wins the match!", rect(pos=(0, -195), size=(820, 70)), 46, INK),
                 button("ReplayButton", rect(pos=(-190, -340), size=(340, 130)), "Sprites/UI/button_orange",
                        [call("/Striker", "striker", "OnReplay")], "REPLAY", True),
                 button("HomeButton", rect(pos=(190, -340), size=(340, 130)), "Sprites/UI/button_blue",
