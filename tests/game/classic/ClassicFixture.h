@@ -101,6 +101,14 @@ struct Board {
         Pull({-n.x * length, -n.y * length}, frames);
     }
 
+    /// Slides along the baseline to the first free place when the present one is covered.
+    void SlideToFree() {
+        engine::Slider* s = match()->SideSlider();
+        for (int i = 0; i < 40 && match()->PlacementBlocked(); ++i)
+            Slide(s->minValue() + (s->maxValue() - s->minValue()) * static_cast<float>(i) / 39.f);
+        ASSERT_FALSE(match()->PlacementBlocked());
+    }
+
     /// Steps until the shot is judged and handed over (or the match is won); false when it hangs.
     bool Settle(int maxFrames = 60 * 25) {
         return h->StepUntil([this] { return match()->phase() == striker::Phase::Placing || match()->phase() == striker::Phase::Won; },
@@ -146,6 +154,7 @@ protected:
     /// A short, straight shot from the slider's middle that hits nothing, so the pieces a test
     /// drops decide the turn.
     void QuietShot() {
+        b.SlideToFree();
         striker* m = b.match();
         Vector3 at = m->transform().position();
         // Away from the board's centre along the baseline, into the frame and back.
