@@ -19,6 +19,7 @@ test: deps
 	cmake --build --preset test -j $(JOBS)
 	cd build/test && ctest --output-on-failure -j $(JOBS) --timeout 600
 
+
 bench: deps
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench -j $(JOBS)
@@ -39,10 +40,13 @@ fuzz:
 	cmake --build --preset fuzz -j $(JOBS) --target fuzz_targets
 	JOBS=$(JOBS) ./scripts/fuzz.sh build/fuzz
 
-# The long crash, kill and random-shot suites; make test runs their short forms.
+# The long crash, kill and random-shot suites and the seeded classic-match soak (SOAK_MATCHES
+# matches per board); make test runs their short forms.
+SOAK_MATCHES ?= 20
 soak: deps
 	cmake --preset test >/dev/null
-	cmake --build --preset test -j $(JOBS) --target test_engine_storage test_soak
+	cmake --build --preset test -j $(JOBS) --target test_engine_storage test_soak test_game_classic
+	cd build/test && CARROM_SOAK_MATCHES=$(SOAK_MATCHES) ./tests/test_game_classic --gtest_filter='Soak.*'
 	./scripts/soak.sh build/test
 
 clean:
