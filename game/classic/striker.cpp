@@ -331,11 +331,8 @@ void striker::control() {
     const engine::Input::Pointer* p = PointerById(primaryPointer_);
     const bool released = !p || p->upThisFrame;
     const bool held = p && p->pressed && !p->upThisFrame;
-    if (held || released) {
-        if (p && cm) {
-            endpos = cm->ScreenToWorldPoint({p->position.x, p->position.y, 0}) + camoffset;
-        }
-    }
+    // The pull ends where the pointer was last held (an up event may carry another place).
+    if (held && cm) endpos = cm->ScreenToWorldPoint({p->position.x, p->position.y, 0}) + camoffset;
     const Vector2 pull2{startpos.x - endpos.x, startpos.y - endpos.y};
     if (held) {
         if (auto* s = SideEntry()) s->SetInteractable(false);

@@ -285,4 +285,36 @@ TEST_F(ClassicTest, AShotIsJudgedOnceWhenEverythingRests) {
     EXPECT_TRUE(q->IsAtRest());
 }
 
+// The finger that pressed the placement striker aims until its own up, like the mouse; another
+// finger coming and going does not release the shot.
+TEST_F(ClassicTest, AFingerAimsLikeTheMouse) {
+    Open(2);
+    striker* m = b.match();
+    Vector3 at = m->dummyStriker->transform().position();
+    h->Press(h->WorldToScreen(at), 0);
+    h->Step();
+    for (int i = 1; i <= 6; ++i) {
+        h->Move(h->WorldToScreen({at.x, at.y - 0.25f * static_cast<float>(i), 0}), 0);
+        h->Step();
+    }
+    EXPECT_EQ(m->phase(), striker::Phase::Aiming);
+    h->Press(h->WorldToScreen({3, 3, 0}), 1);
+    h->Step();
+    h->Release(1);
+    h->Step();
+    EXPECT_EQ(m->phase(), striker::Phase::Aiming) << "a second finger does not end the aim";
+    h->Release(0);
+    h->Step();
+    EXPECT_EQ(m->phase(), striker::Phase::Moving);
+    h->Step();
+    EXPECT_GT(m->rb->velocity().y, 5.f) << "shot up, away from the pull";
+    ASSERT_TRUE(b.Settle());
+
+    // A tap on the placement striker shoots nothing, whatever the last pull was.
+    b.SlideToFree();
+    h->Tap(h->WorldToScreen(m->dummyStriker->transform().position()));
+    h->Step();
+    EXPECT_EQ(m->phase(), striker::Phase::Placing);
+}
+
 } // namespace classictest
