@@ -48,6 +48,7 @@ TEST_F(ClassicTest, ABoardOpenedDirectlyUsesItsOwnCountAndTheStoredNames) {
     engine::Prefs::SetString("PlayersName", "A,B,C,D,E,F");
     engine::SceneManager::LoadScene("Gameplay 1");
     h->Step(3);
+    EXPECT_GE(Calls("ads", "ShowBannerAd"), 1);
     EXPECT_EQ(b.match()->currPlayerCount, 4);
     EXPECT_EQ(b.match()->playerNameList[0]->text(), "C");
     EXPECT_EQ(b.match()->playerNameList[3]->text(), "F");
@@ -242,6 +243,7 @@ TEST_F(ClassicTest, BoardSpeed) {
     EXPECT_GE(frames / 60.f, 2.f);
     EXPECT_LE(frames / 60.f, 4.f);
     EXPECT_GT(Played("Impact"), 0) << "the striker knocked the pack";
+    EXPECT_GT(Played("striker side impact option_new"), 0) << "pieces hit the bars";
 }
 
 // A coin still rolling when the striker stops belongs to that shot; a shot whose striker never

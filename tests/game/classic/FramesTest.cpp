@@ -49,6 +49,8 @@ protected:
 };
 
 TEST_P(ClassicFrames, SetupBoardsAimFoulVictoryExit) {
+    h->StepSeconds(2.f);
+    Save("home");
     ASSERT_TRUE(h->TapObject("/ClassicCanvas/ClassicButton"));
     h->StepSeconds(0.3f);
     Save("setup_panel");
