@@ -16,6 +16,7 @@ protected:
     void SetUp() override {
         width = GetParam().first;
         height = GetParam().second;
+        realServices = true;
         ClassicTest::SetUp();
     }
     void Save(const std::string& what) {
