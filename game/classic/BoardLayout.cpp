@@ -42,9 +42,8 @@ void BoardLayout::Fit() {
     fittedH_ = cam->pixelHeight();
     const double aspect = static_cast<double>(fittedW_) / fittedH_;
     cam->orthographicSize = static_cast<float>(std::max(minViewHeight * 0.5, minViewWidth * 0.5 / aspect));
-    engine::Vector3 at = cam->transform().position();
+    // The pull threshold counts the camera's depth.
     cam->transform().SetPosition({0, 0, -10});
-    (void)at;
 
     const engine::Vector3 lo = cam->WorldToScreenPoint({-boardHalf, -boardHalf, 0});
     const engine::Vector3 hi = cam->WorldToScreenPoint({boardHalf, boardHalf, 0});
@@ -90,12 +89,12 @@ void BoardLayout::Fit() {
         r->SetAnchoredPosition(pos);
         r->SetSizeDelta(size);
     };
+    // Bottom and top bars start at the screen's left edge; the side bars at the board's bottom.
     if (minX && maxX) {
-        const float a = cam->WorldToScreenPoint(minX->transform().position()).x / k - left;
-        const float b = cam->WorldToScreenPoint(maxX->transform().position()).x / k - left;
-        // The bars begin at the screen's left edge, the sliders count from the board's left.
-        span(bottomSlider.get(), true, a + left, b + left);
-        span(topSlider.get(), true, a + left, b + left);
+        const float a = cam->WorldToScreenPoint(minX->transform().position()).x / k;
+        const float b = cam->WorldToScreenPoint(maxX->transform().position()).x / k;
+        span(bottomSlider.get(), true, a, b);
+        span(topSlider.get(), true, a, b);
     }
     if (minY && maxY) {
         const float a = cam->WorldToScreenPoint(minY->transform().position()).y / k - bottom;

@@ -31,6 +31,9 @@ void DummyStriker::OnMouseDown() {
     match->primaryPointer_ = id;
     isMouseDown = true;
     startPos = transform().position();
+    // No pull until the pointer has been seen held (a tap shoots nothing).
+    const engine::Vector3 at = match->transform().position();
+    match->endpos = {at.x, at.y, camera ? camera->transform().position().z : striker::kCameraDepth};
 }
 
 void DummyStriker::Update() {

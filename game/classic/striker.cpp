@@ -331,11 +331,8 @@ void striker::control() {
     const engine::Input::Pointer* p = PointerById(primaryPointer_);
     const bool released = !p || p->upThisFrame;
     const bool held = p && p->pressed && !p->upThisFrame;
-    if (held || released) {
-        if (p && cm) {
-            endpos = cm->ScreenToWorldPoint({p->position.x, p->position.y, 0}) + camoffset;
-        }
-    }
+    // The pull ends where the pointer was last held (an up event may carry another place).
+    if (held && cm) endpos = cm->ScreenToWorldPoint({p->position.x, p->position.y, 0}) + camoffset;
     const Vector2 pull2{startpos.x - endpos.x, startpos.y - endpos.y};
     if (held) {
         if (auto* s = SideEntry()) s->SetInteractable(false);
@@ -387,7 +384,16 @@ void striker::control() {
         phase_ = Phase::Moving;
         return;
     }
-    // Too short: back to placing.
+    CancelAim();
+}
+
+void striker::CancelAim() {
+    if (phase_ != Phase::Aiming && phase_ != Phase::Placing) return;
+    if (auto* d = DummyStriker::instance()) d->isMouseDown = false;
+    if (circle) circle->transform().SetLocalScale({1, 1, 0});
+    Show(circle.get(), false);
+    Show(arrow.get(), false);
+    // Back to placing.
     SetPiecesBody(false);
     Show(dummyStriker.get(), true);
     if (auto* s = SideEntry()) s->SetInteractable(true);
@@ -731,6 +737,8 @@ void striker::OnBack() {
         OnYesClick();
         return;
     }
+    // An aim under way when the popup opens is dropped, not shot from under it.
+    if (phase_ == Phase::Aiming) CancelAim();
     Show(exitPopUp.get(), true);
     Show(NativeAd_Panel.get(), false);
     Show(MoreAppImage.get(), true);

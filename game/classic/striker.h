@@ -93,6 +93,8 @@ public:
     void moveSliderValue();
     /// Every frame while the placement striker is held: aims, and shoots or cancels on release.
     void control();
+    /// Drops an aim under way: the pieces freeze again and the placement striker comes back.
+    void CancelAim();
     // Putting pieces back.
     void QueenPlacing();
     void CoinsPlacing(const std::string& colorStr);

@@ -48,6 +48,7 @@ TEST_F(ClassicTest, ABoardOpenedDirectlyUsesItsOwnCountAndTheStoredNames) {
     engine::Prefs::SetString("PlayersName", "A,B,C,D,E,F");
     engine::SceneManager::LoadScene("Gameplay 1");
     h->Step(3);
+    EXPECT_GE(Calls("ads", "ShowBannerAd"), 1);
     EXPECT_EQ(b.match()->currPlayerCount, 4);
     EXPECT_EQ(b.match()->playerNameList[0]->text(), "C");
     EXPECT_EQ(b.match()->playerNameList[3]->text(), "F");
@@ -242,6 +243,7 @@ TEST_F(ClassicTest, BoardSpeed) {
     EXPECT_GE(frames / 60.f, 2.f);
     EXPECT_LE(frames / 60.f, 4.f);
     EXPECT_GT(Played("Impact"), 0) << "the striker knocked the pack";
+    EXPECT_GT(Played("striker side impact option_new"), 0) << "pieces hit the bars";
 }
 
 // A coin still rolling when the striker stops belongs to that shot; a shot whose striker never
@@ -283,6 +285,38 @@ TEST_F(ClassicTest, AShotIsJudgedOnceWhenEverythingRests) {
     ASSERT_TRUE(b.Settle(120));
     EXPECT_EQ(m->shotsJudged(), 3);
     EXPECT_TRUE(q->IsAtRest());
+}
+
+// The finger that pressed the placement striker aims until its own up, like the mouse; another
+// finger coming and going does not release the shot.
+TEST_F(ClassicTest, AFingerAimsLikeTheMouse) {
+    Open(2);
+    striker* m = b.match();
+    Vector3 at = m->dummyStriker->transform().position();
+    h->Press(h->WorldToScreen(at), 0);
+    h->Step();
+    for (int i = 1; i <= 6; ++i) {
+        h->Move(h->WorldToScreen({at.x, at.y - 0.25f * static_cast<float>(i), 0}), 0);
+        h->Step();
+    }
+    EXPECT_EQ(m->phase(), striker::Phase::Aiming);
+    h->Press(h->WorldToScreen({3, 3, 0}), 1);
+    h->Step();
+    h->Release(1);
+    h->Step();
+    EXPECT_EQ(m->phase(), striker::Phase::Aiming) << "a second finger does not end the aim";
+    h->Release(0);
+    h->Step();
+    EXPECT_EQ(m->phase(), striker::Phase::Moving);
+    h->Step();
+    EXPECT_GT(m->rb->velocity().y, 5.f) << "shot up, away from the pull";
+    ASSERT_TRUE(b.Settle());
+
+    // A tap on the placement striker shoots nothing, whatever the last pull was.
+    b.SlideToFree();
+    h->Tap(h->WorldToScreen(m->dummyStriker->transform().position()));
+    h->Step();
+    EXPECT_EQ(m->phase(), striker::Phase::Placing);
 }
 
 } // namespace classictest

@@ -131,6 +131,7 @@ protected:
         o.width = width;
         o.height = height;
         o.scene = "HomeScene";
+        o.realServices = realServices;
         h = std::make_unique<engine::testing::Harness>(o);
         ASSERT_TRUE(h->ok());
         h->Step();
@@ -163,6 +164,8 @@ protected:
     }
 
     int width = 1080, height = 1920;
+    /// The desktop services: house ads are drawn (the banner in frames).
+    bool realServices = false;
     std::unique_ptr<engine::testing::Harness> h;
     Board b;
 };

@@ -16,6 +16,7 @@ protected:
     void SetUp() override {
         width = GetParam().first;
         height = GetParam().second;
+        realServices = true;
         ClassicTest::SetUp();
     }
     void Save(const std::string& what) {
@@ -49,6 +50,8 @@ protected:
 };
 
 TEST_P(ClassicFrames, SetupBoardsAimFoulVictoryExit) {
+    h->StepSeconds(2.f);
+    Save("home");
     ASSERT_TRUE(h->TapObject("/ClassicCanvas/ClassicButton"));
     h->StepSeconds(0.3f);
     Save("setup_panel");

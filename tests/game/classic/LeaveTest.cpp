@@ -41,7 +41,17 @@ TEST_F(ClassicTest, AfterTheFirstShotBackAsksFirst) {
     EXPECT_FALSE(Board::Shown("/Popups/ExitPopUp")) << "back closes the popup";
     EXPECT_EQ(Scene(), "Gameplay");
 
+    // Back in the middle of an aim drops the aim; the release under the popup shoots nothing.
+    b.SlideToFree();
+    Vector3 at = b.match()->dummyStriker->transform().position();
+    h->DragWorld(at, {at.x, at.y - 1.5f, 0}, 6, false);
+    ASSERT_EQ(b.match()->phase(), striker::Phase::Aiming);
     h->PressBack();
+    EXPECT_TRUE(Board::Shown("/Popups/ExitPopUp"));
+    h->Release();
+    h->Step(2);
+    EXPECT_EQ(b.match()->phase(), striker::Phase::Placing);
+    EXPECT_EQ(b.match()->shotsJudged(), 1);
     ASSERT_TRUE(h->TapObject("/Popups/ExitPopUp/Panel/NoButton"));
     EXPECT_FALSE(Board::Shown("/Popups/ExitPopUp"));
     h->PressBack();
