@@ -11,6 +11,8 @@
 #include "engine/storage/Prefs.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/platform/Device.h"
+#include "game/hub/BoardFit.h"
 #include "game/hub/HomeSceneScript.h"
 #include "game/hub/ScreenShape.h"
 #include "game/hub/StoredKeyConstants.h"
@@ -81,17 +83,13 @@ void Levels::Load(const std::string& levelSelectName) {
         float templateZ = copy->transform().position().z;
         copy->transform().SetPosition({pos.x, pos.y + 1, templateZ});
         copy->transform().SetRotation(copy->name() == "Striker" ? 0.f : engine::ReadFloat(e ? engine::Member(*e, "rot") : nullptr));
-        if (squat && scaleParent) copy->transform().SetParent(&scaleParent->transform(), true);
     }
-    if (squat) {
-        if (scaleParent) scaleParent->transform().SetLocalScale({0.8f, 0.8f, 1});
-        MoveAnchored(levelPanel.get(), {0, -100});
-        MoveAnchored(resetButton.get(), {0, -670});
-    }
-    if (tall) {
-        MoveAnchored(levelPanel.get(), {0, -200});
-        MoveAnchored(resetButton.get(), {0, -600});
-    }
+    // Squat screens show the board smaller through the camera (BoardFit), so the level plays the
+    // same on every shape; the reset button sits in the controls row under the board.
+    if (squat) MoveAnchored(levelPanel.get(), {0, -100});
+    if (tall) MoveAnchored(levelPanel.get(), {0, -200});
+    int w = engine::Device::ScreenWidth(), h = engine::Device::ScreenHeight();
+    BoardFit::PlaceOnControlsRow(resetButton.get(), w, h);
 }
 
 } // namespace Carrom
