@@ -241,10 +241,11 @@ TEST(ShopStars, StarCounterFadesInTheShopOnlyOnceAllStrikersAreOwned) {
 }
 
 TEST(ShopSound, ButtonSoundFollowsTheStoredChoice) {
+    // The menu stays quiet only for "Off"; an item's tap sounds only when absent or "On".
     struct Case {
         const char* stored;
-        bool plays;
-    } cases[] = {{nullptr, true}, {"Off", false}, {"On", true}, {"off", true}};
+        bool menuPlays, itemPlays;
+    } cases[] = {{nullptr, true, true}, {"Off", false, false}, {"On", true, true}, {"off", true, false}};
     Harness h;
     ASSERT_TRUE(levelplay::EnterTrickShot(h));
     Carrom::HomeSceneScript::Instance()->LoadScene(3);
@@ -255,10 +256,16 @@ TEST(ShopSound, ButtonSoundFollowsTheStoredChoice) {
         else Prefs::DeleteKey("SfxPref");
         Audio::ClearLog();
         MainMenu::Instance()->PlayButtonAudio();
-        bool played = false;
-        for (const PlayRecord& r : Audio::Log())
-            if (r.source == "MainMenu") played = true;
-        EXPECT_EQ(played, c.plays);
+        MainMenu::Instance()->strikerItems()[1]->SelectStriker();
+        if (Carrom::ShopDialog* d = Carrom::ShopItemButton::OpenDialog()) d->Cancel();
+        h.Step();
+        bool menu = false, item = false;
+        for (const PlayRecord& r : Audio::Log()) {
+            if (r.source == "MainMenu") menu = true;
+            if (r.source == "Panel") item = true;
+        }
+        EXPECT_EQ(menu, c.menuPlays);
+        EXPECT_EQ(item, c.itemPlays);
     }
 }
 
