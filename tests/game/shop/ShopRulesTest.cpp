@@ -112,6 +112,19 @@ TEST_F(ShopRules, TwoTapsInOneFrameOpenOneDialogAndTwoConfirmsSpendOnce) {
     // The next tap opens a new one.
     Item(3)->SelectStriker();
     EXPECT_EQ(OpenDialogs(), 1);
+    Carrom::ShopItemButton::OpenDialog()->Cancel();
+    h.Step();
+
+    // Two fingers tapping two items in the same frame, through the real input path.
+    auto a = h.ScreenPointOf(StrikerItem(3) + "/Panel"), b = h.ScreenPointOf(StrikerItem(4) + "/Panel");
+    ASSERT_TRUE(a && b);
+    h.Press(*a, 1);
+    h.Press(*b, 2);
+    h.Step();
+    Input::PointerUp(1, *a);
+    Input::PointerUp(2, *b);
+    h.Step();
+    EXPECT_EQ(OpenDialogs(), 1);
 }
 
 TEST_F(ShopRules, ConfirmChecksStarsAndOwnershipAgain) {
