@@ -243,7 +243,14 @@ TEST(ShopStars, StarCounterFadesInTheShopOnlyOnceAllStrikersAreOwned) {
     Carrom::HomeSceneScript::Instance()->LoadScene(3);
     h.Step(2);
     EXPECT_EQ(alphas(), (std::pair{1.f, 1.f})) << "one striker is still for sale";
-    Prefs::SetString("STRIKER_SPRITE10", "10");
+    // Buying the last one fades the counter at once.
+    Prefs::SetInt("TOTAL_STARS", 16);
+    Carrom::HomeSceneScript::Instance()->CountStars(0);
+    MainMenu::Instance()->strikerItems()[9]->SelectStriker();
+    Carrom::ShopItemButton::OpenDialog()->Ok();
+    h.Step();
+    EXPECT_TRUE(Prefs::HasKey("STRIKER_SPRITE10"));
+    EXPECT_FLOAT_EQ(alphas().first, 0.3f);
     Carrom::HomeSceneScript::Instance()->LoadScene(3);
     h.Step(2);
     EXPECT_FLOAT_EQ(alphas().first, 0.3f);
