@@ -309,6 +309,32 @@ TEST(ShopLists, APriceListLongerThanItsPicturesIsCutWithALogLine) {
     m->RefreshStrikers();
 }
 
+TEST(ShopLists, ItemsFromPositionThousandAreFadedAndCannotBeChosen) {
+    Harness h;
+    ASSERT_TRUE(levelplay::EnterTrickShot(h));
+    GameObject* content = GameObject::Create("List");
+    GameObject* g = GameObject::Create("Menu");
+    auto* m = g->AddComponent<MainMenu>();
+    m->shopScene = true;
+    m->shopTemplate = Prefab::Load("Prefabs/ShopItem");
+    m->content = content;
+    for (int i = 0; i < 1001; ++i) {
+        m->noOfStars.push_back("5");
+        m->strikerSprites.push_back(SpriteCache::Load("StrikerSprites/" + std::to_string(i % 10 + 1)));
+    }
+    // Whatever is stored: the 1001st item shows the same picture as the one equipped.
+    Prefs::SetString("STRIKER_SPRITE", "1");
+    h.Step(2);
+    ASSERT_EQ(content->transform().childCount(), 1001);
+    auto panel = [&](int i) { return content->transform().GetChild(i)->GetChild(2); };
+    auto* last = panel(1000)->gameObject().GetComponent<Button>();
+    EXPECT_FALSE(last->enabled());
+    EXPECT_FLOAT_EQ(panel(1000)->gameObject().GetComponent<Image>()->color().a, 0.3f);
+    EXPECT_FALSE(content->transform().GetChild(1000)->GetChild(0)->gameObject().activeSelf()) << "never marked equipped";
+    EXPECT_TRUE(panel(999)->gameObject().GetComponent<Button>()->enabled());
+    EXPECT_FALSE(panel(0)->gameObject().GetComponent<Button>()->enabled()) << "the equipped first item";
+}
+
 TEST(LevelRange, ReachedFromLevelSelectionAndBackThere) {
     Harness h;
     ASSERT_TRUE(levelplay::EnterTrickShot(h));
