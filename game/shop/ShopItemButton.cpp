@@ -81,15 +81,17 @@ void ShopItemButton::CheckItem() {
     engine::GameObject* label = ChildAt(components.get(), 2);
     auto* panelImage = components->GetComponent<engine::Image>();
     auto* labelText = label ? label->GetComponent<engine::Text>() : nullptr;
+    // The tint keeps the panel's alpha: items past the list's end stay faded whatever is stored.
+    const engine::Color tint = kOwnedTint.WithAlpha(panelImage ? panelImage->color().a : 1.f);
     if (Bought() || free) {
         Show(ChildAt(components.get(), 0), false);
         Show(ChildAt(components.get(), 1), false);
         Show(label, true);
-        if (panelImage) panelImage->SetColor(kOwnedTint);
+        if (panelImage) panelImage->SetColor(tint);
         if (labelText) labelText->SetText("EQUIP");
     }
     if (Equipped()) {
-        if (panelImage) panelImage->SetColor(kOwnedTint);
+        if (panelImage) panelImage->SetColor(tint);
         if (labelText) labelText->SetText("EQUIPPED");
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Actions.h"
+#include "game/hub/HomeSceneScript.h"
 #include "game/shop/MainMenu.h"
 #include "game/shop/StrikerButton.h"
 
@@ -31,6 +32,8 @@ void StrikerShopDialog::MarkEquipped() {
 
 void StrikerShopDialog::RefreshList() {
     if (MainMenu* m = MainMenu::Instance()) m->RefreshStrikers();
+    // The last striker bought fades the star counter at once, not at the next visit.
+    if (HomeSceneScript* hub = HomeSceneScript::Instance()) hub->CheckStrikerBought();
 }
 
 } // namespace Carrom

@@ -104,6 +104,15 @@ TEST_P(ShopFrames, TabsDialogGuideAndLevelRange) {
     guide->pages->SetPageSelection(3);
     h.Step(3);
     if (all) save("guide_4");
+
+    // What was bought, on a board: the third striker on the neon board.
+    if (all) {
+        Prefs::SetString("BOARD_SPRITE4", "4");
+        Prefs::SetString("BOARD_SPRITE", "4");
+        levelplay::LoadBoard(h, 3);
+        h.Step(3);
+        save("board_equipped");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, ShopFrames,

@@ -112,6 +112,19 @@ TEST_F(ShopRules, TwoTapsInOneFrameOpenOneDialogAndTwoConfirmsSpendOnce) {
     // The next tap opens a new one.
     Item(3)->SelectStriker();
     EXPECT_EQ(OpenDialogs(), 1);
+    Carrom::ShopItemButton::OpenDialog()->Cancel();
+    h.Step();
+
+    // Two fingers tapping two items in the same frame, through the real input path.
+    auto a = h.ScreenPointOf(StrikerItem(3) + "/Panel"), b = h.ScreenPointOf(StrikerItem(4) + "/Panel");
+    ASSERT_TRUE(a && b);
+    h.Press(*a, 1);
+    h.Press(*b, 2);
+    h.Step();
+    Input::PointerUp(1, *a);
+    Input::PointerUp(2, *b);
+    h.Step();
+    EXPECT_EQ(OpenDialogs(), 1);
 }
 
 TEST_F(ShopRules, ConfirmChecksStarsAndOwnershipAgain) {
@@ -230,7 +243,14 @@ TEST(ShopStars, StarCounterFadesInTheShopOnlyOnceAllStrikersAreOwned) {
     Carrom::HomeSceneScript::Instance()->LoadScene(3);
     h.Step(2);
     EXPECT_EQ(alphas(), (std::pair{1.f, 1.f})) << "one striker is still for sale";
-    Prefs::SetString("STRIKER_SPRITE10", "10");
+    // Buying the last one fades the counter at once.
+    Prefs::SetInt("TOTAL_STARS", 16);
+    Carrom::HomeSceneScript::Instance()->CountStars(0);
+    MainMenu::Instance()->strikerItems()[9]->SelectStriker();
+    Carrom::ShopItemButton::OpenDialog()->Ok();
+    h.Step();
+    EXPECT_TRUE(Prefs::HasKey("STRIKER_SPRITE10"));
+    EXPECT_FLOAT_EQ(alphas().first, 0.3f);
     Carrom::HomeSceneScript::Instance()->LoadScene(3);
     h.Step(2);
     EXPECT_FLOAT_EQ(alphas().first, 0.3f);
@@ -241,10 +261,11 @@ TEST(ShopStars, StarCounterFadesInTheShopOnlyOnceAllStrikersAreOwned) {
 }
 
 TEST(ShopSound, ButtonSoundFollowsTheStoredChoice) {
+    // The menu stays quiet only for "Off"; an item's tap sounds only when absent or "On".
     struct Case {
         const char* stored;
-        bool plays;
-    } cases[] = {{nullptr, true}, {"Off", false}, {"On", true}, {"off", true}};
+        bool menuPlays, itemPlays;
+    } cases[] = {{nullptr, true, true}, {"Off", false, false}, {"On", true, true}, {"off", true, false}};
     Harness h;
     ASSERT_TRUE(levelplay::EnterTrickShot(h));
     Carrom::HomeSceneScript::Instance()->LoadScene(3);
@@ -255,10 +276,16 @@ TEST(ShopSound, ButtonSoundFollowsTheStoredChoice) {
         else Prefs::DeleteKey("SfxPref");
         Audio::ClearLog();
         MainMenu::Instance()->PlayButtonAudio();
-        bool played = false;
-        for (const PlayRecord& r : Audio::Log())
-            if (r.source == "MainMenu") played = true;
-        EXPECT_EQ(played, c.plays);
+        MainMenu::Instance()->strikerItems()[1]->SelectStriker();
+        if (Carrom::ShopDialog* d = Carrom::ShopItemButton::OpenDialog()) d->Cancel();
+        h.Step();
+        bool menu = false, item = false;
+        for (const PlayRecord& r : Audio::Log()) {
+            if (r.source == "MainMenu") menu = true;
+            if (r.source == "Panel") item = true;
+        }
+        EXPECT_EQ(menu, c.menuPlays);
+        EXPECT_EQ(item, c.itemPlays);
     }
 }
 
@@ -280,6 +307,32 @@ TEST(ShopLists, APriceListLongerThanItsPicturesIsCutWithALogLine) {
     // Marking walks only the items that exist.
     m->CheckSetStriker();
     m->RefreshStrikers();
+}
+
+TEST(ShopLists, ItemsFromPositionThousandAreFadedAndCannotBeChosen) {
+    Harness h;
+    ASSERT_TRUE(levelplay::EnterTrickShot(h));
+    GameObject* content = GameObject::Create("List");
+    GameObject* g = GameObject::Create("Menu");
+    auto* m = g->AddComponent<MainMenu>();
+    m->shopScene = true;
+    m->shopTemplate = Prefab::Load("Prefabs/ShopItem");
+    m->content = content;
+    for (int i = 0; i < 1001; ++i) {
+        m->noOfStars.push_back("5");
+        m->strikerSprites.push_back(SpriteCache::Load("StrikerSprites/" + std::to_string(i % 10 + 1)));
+    }
+    // Whatever is stored: the 1001st item shows the same picture as the one equipped.
+    Prefs::SetString("STRIKER_SPRITE", "1");
+    h.Step(2);
+    ASSERT_EQ(content->transform().childCount(), 1001);
+    auto panel = [&](int i) { return content->transform().GetChild(i)->GetChild(2); };
+    auto* last = panel(1000)->gameObject().GetComponent<Button>();
+    EXPECT_FALSE(last->enabled());
+    EXPECT_FLOAT_EQ(panel(1000)->gameObject().GetComponent<Image>()->color().a, 0.3f);
+    EXPECT_FALSE(content->transform().GetChild(1000)->GetChild(0)->gameObject().activeSelf()) << "never marked equipped";
+    EXPECT_TRUE(panel(999)->gameObject().GetComponent<Button>()->enabled());
+    EXPECT_FALSE(panel(0)->gameObject().GetComponent<Button>()->enabled()) << "the equipped first item";
 }
 
 TEST(LevelRange, ReachedFromLevelSelectionAndBackThere) {
