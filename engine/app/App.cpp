@@ -20,8 +20,9 @@
 #include "engine/net/Http.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DesktopServices.h"
-#include "engine/platform/Services.h"
+#include "engine/platform/Ads.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/Services.h"
 #include "engine/render/RasterCache.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Prefs.h"
@@ -124,6 +125,8 @@ void App::Frame(double dt) {
     Time::Advance(dt);
     World::RunStarts();
     EventSystem::Process();
+    // A full-screen ad covers the game: it takes the back key before anything underneath.
+    if (Input::backKeyDown() && Services::Ads().OnBackKey()) Input::ConsumeBackKey();
 
     accumulator_ += dt * Time::timeScale();
     const double fixed = Time::fixedDeltaTime();

@@ -77,6 +77,11 @@ void Input::PointerUp(int id, Vector2 pos) {
     RebuildTouches();
 }
 
+void Input::ConsumeBackKey() {
+    s.down.erase(KeyCode::Escape);
+    s.down.erase(KeyCode::Back);
+}
+
 void Input::KeyDown(KeyCode k) {
     if (!s.held[k]) s.down[k] = true;
     s.held[k] = true;

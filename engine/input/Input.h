@@ -35,6 +35,8 @@ public:
     static bool GetKeyUp(KeyCode k);
     /// The back key went down this frame (Escape on desktop, the Android back key).
     static bool backKeyDown() { return GetKeyDown(KeyCode::Escape) || GetKeyDown(KeyCode::Back); }
+    /// Something on top (a full-screen ad) took this frame's back key: nobody else sees it.
+    static void ConsumeBackKey();
 
     /// Text typed this frame (SDL text input), for input fields.
     static const std::string& inputString();

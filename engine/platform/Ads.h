@@ -134,6 +134,10 @@ public:
 
     /// The diagnostic overlay; `closed` gets an error when it could not open.
     virtual void OpenAdInspector(std::function<void(std::optional<AdError>)> closed) = 0;
+
+    /// The back key while a full-screen ad (or the inspector) covers the screen: closes it where
+    /// its close button is available. True when the ad took the key, so nothing underneath acts.
+    virtual bool OnBackKey() { return false; }
 };
 
 } // namespace engine

@@ -516,6 +516,12 @@ bool HouseAdNetwork::InspectorOpen() const { return impl_->inspectorOpen; }
 
 std::string HouseAdNetwork::InspectorText() const { return impl_->InspectorText(); }
 
+bool HouseAdNetwork::OnBackKey() {
+    if (!impl_->showing && !impl_->inspectorOpen) return false;
+    PressClose(); // does nothing before the close button shows
+    return true;
+}
+
 bool HouseAdNetwork::PressClose() {
     if (!CloseButtonVisible()) return false;
     if (impl_->showing) {

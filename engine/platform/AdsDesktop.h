@@ -39,6 +39,7 @@ public:
     void LoadInterstitial(const std::string& unitId, const AdRequest& request, FullScreenAdLoaded done) override;
     void LoadRewarded(const std::string& unitId, const AdRequest& request, FullScreenAdLoaded done) override;
     void OpenAdInspector(std::function<void(std::optional<AdError>)> closed) override;
+    bool OnBackKey() override;
 
     // What is on screen, for tests and reviewers.
     bool BannerVisible() const;

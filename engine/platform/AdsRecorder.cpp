@@ -16,6 +16,7 @@ void RecordingAds::Ad::Earn(double amount, const std::string& type) {
 }
 
 void RecordingAds::Ad::Close() {
+    closed = true;
     if (OnAdFullScreenContentClosed) OnAdFullScreenContentClosed();
 }
 
@@ -34,6 +35,15 @@ void RecordingAds::Banner::LoadAd(const AdRequest& request) {
 
 void RecordingAds::Banner::FailLoad() {
     if (OnBannerAdLoadFailed) OnBannerAdLoadFailed(AdError{3, "No fill."});
+}
+
+bool RecordingAds::OnBackKey() {
+    for (auto it = ads.rbegin(); it != ads.rend(); ++it)
+        if ((*it)->shown && !(*it)->closed) {
+            (*it)->Close();
+            return true;
+        }
+    return false;
 }
 
 RecordingAds* RecordingAds::Current() { return dynamic_cast<RecordingAds*>(&Services::Ads()); }

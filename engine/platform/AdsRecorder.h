@@ -34,6 +34,7 @@ public:
         std::string unitId;
         bool ready = true;
         bool shown = false;
+        bool closed = false;
         bool destroyed = false;
         int showCount = 0;
 
@@ -95,6 +96,8 @@ public:
     void LoadInterstitial(const std::string& unitId, const AdRequest& request, FullScreenAdLoaded done) override;
     void LoadRewarded(const std::string& unitId, const AdRequest& request, FullScreenAdLoaded done) override;
     void OpenAdInspector(std::function<void(std::optional<AdError>)> closed) override;
+    /// Closes the newest ad shown and not yet closed, as its close button would.
+    bool OnBackKey() override;
 
 private:
     struct Pending {

@@ -105,6 +105,17 @@ void AnalyticsFile::LogEvent(const std::string& name, const std::map<std::string
     std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
 
     auto path = Files::Resolve(kFileName);
+    if (path) {
+        // Rotate before the line that would pass the limit; the previous file is replaced.
+        std::error_code ec;
+        uint64_t size = std::filesystem::file_size(*path, ec);
+        if (!ec && size > 0 && size + text.size() > maxBytes_) {
+            if (auto previous = Files::Resolve(kPreviousFileName)) {
+                std::filesystem::rename(*path, *previous, ec);
+                if (ec) spdlog::warn("analytics: cannot rotate {}: {}", kFileName, ec.message());
+            }
+        }
+    }
     if (!path || !AppendLine(*path, std::move(text))) {
         if (!writeFailed_) spdlog::error("analytics: cannot append to {}; events are dropped", path ? path->string() : kFileName);
         writeFailed_ = true;

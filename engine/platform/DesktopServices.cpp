@@ -24,6 +24,8 @@ void InstallDesktopServices() {
     Services::SetToast(std::make_unique<ToastDesktop>());
     Services::SetReview(std::make_unique<DesktopReview>());
     Services::SetAds(std::make_unique<HouseAdNetwork>());
+    // Nobody reads the call log in a played game.
+    Services::SetRecording(false);
 }
 
 } // namespace engine::platform

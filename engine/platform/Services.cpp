@@ -54,6 +54,11 @@ std::unique_ptr<AdsService>& Ad() {
     static std::unique_ptr<AdsService> a = std::make_unique<RecordingAds>();
     return a;
 }
+bool& RecordingOn() {
+    static bool on = false;
+    return on;
+}
+
 std::function<int64_t()>& Clock() {
     static std::function<int64_t()> c;
     return c;
@@ -69,6 +74,7 @@ void Services::InstallRecorders() {
     T() = std::make_unique<RecordingToast>();
     R() = std::make_unique<RecordingReview>();
     Ad() = std::make_unique<RecordingAds>();
+    RecordingOn() = true;
 }
 
 int64_t Services::NowSeconds() {
@@ -85,7 +91,14 @@ void Services::SetToast(std::unique_ptr<ToastService> s) { T() = std::move(s); }
 void Services::SetReview(std::unique_ptr<ReviewService> s) { R() = std::move(s); }
 
 const std::vector<ServiceCall>& Services::Calls() { return CallLog(); }
+void Services::SetRecording(bool on) {
+    RecordingOn() = on;
+    if (!on) ClearCalls();
+}
+bool Services::Recording() { return RecordingOn(); }
+
 void Services::Record(ServiceCall call) {
+    if (!RecordingOn()) return;
     auto& c = CallLog();
     c.push_back(std::move(call));
     if (c.size() > 10000) c.erase(c.begin());

@@ -74,8 +74,11 @@ public:
     static void SetClock(std::function<int64_t()> clock);
 
     /// Everything any service was asked since the last Clear (the recorders write here, and the
-    /// game's ad manager records its requests here too).
+    /// game's ad manager records its requests here too). Kept only while recording is on: the
+    /// recorders turn it on, the real services off, so a played game keeps no log.
     static const std::vector<ServiceCall>& Calls();
+    static void SetRecording(bool on);
+    static bool Recording();
     static void Record(ServiceCall call);
     static void ClearCalls();
     static int Count(const std::string& service, const std::string& name);

@@ -53,24 +53,32 @@ engine::AdRequest AdMobHandler::CreateAdRequest() {
 
 void AdMobHandler::LoadAds() {
     RecordEntry("LoadAds");
+    if (!ConsentAnswered()) {
+        spdlog::info("ads: waiting for the consent answer before any request");
+        return;
+    }
     RequestBannerAd();
     RequestInterstitialAd();
     RequestRewardBasedVideoAd();
 }
 
+bool AdMobHandler::ConsentAnswered() { return engine::Prefs::HasKey("AdvetisementStatus"); }
+
 void AdMobHandler::RequestBannerAd() {
-    if (bannerAdLoaded) return;
+    if (bannerAdLoaded || !ConsentAnswered()) return;
     auto unit = UnitFor(adUnitId_android_banner, engine::AdFormat::Banner);
     if (!unit) return;
     bannerView = engine::Services::Ads().CreateBanner(*unit, engine::AdSize::Banner(), engine::AdPosition::Bottom);
     if (!bannerView) return;
     bannerView->OnBannerAdLoadFailed = [](const engine::AdError& e) { HandleOnBannerAdFailedToLoad(e); };
     bannerAdLoaded = true;
+    // A banner shows itself once loaded: keep the state the current screen asked for.
+    if (!bannerWanted) bannerView->Hide();
     bannerView->LoadAd(CreateAdRequest());
 }
 
 void AdMobHandler::RequestInterstitialAd() {
-    if (interstitialAdLoaded) return;
+    if (interstitialAdLoaded || !ConsentAnswered()) return;
     auto unit = UnitFor(adUnitId_android_interstitial, engine::AdFormat::Interstitial);
     if (!unit) return;
     interstitialAdLoaded = true;
@@ -86,7 +94,7 @@ void AdMobHandler::RequestInterstitialAd() {
 }
 
 void AdMobHandler::RequestRewardBasedVideoAd() {
-    if (rewardAdLoaded) return;
+    if (rewardAdLoaded || !ConsentAnswered()) return;
     auto unit = UnitFor(adUnitId_android_reward, engine::AdFormat::Rewarded);
     if (!unit) return;
     rewardAdLoaded = true;
@@ -110,6 +118,7 @@ void AdMobHandler::RequestRewardBasedVideoAd() {
 
 void AdMobHandler::ShowBannerAd() {
     RecordEntry("ShowBannerAd");
+    bannerWanted = true;
     if (bannerView) bannerView->Show();
 }
 
@@ -119,6 +128,7 @@ void AdMobHandler::HideBannerAd() {
 }
 
 void AdMobHandler::HideBannerQuietly() {
+    bannerWanted = false;
     if (bannerView) bannerView->Hide();
 }
 
@@ -239,6 +249,7 @@ void AdMobHandler::Reset() {
     lastAdShownTime = 0;
     DELAY = 30;
     bannerAdLoaded = interstitialAdLoaded = rewardAdLoaded = false;
+    bannerWanted = false;
 }
 
 } // namespace Carrom

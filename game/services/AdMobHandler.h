@@ -34,6 +34,12 @@ public:
 
     /// A request of that format was issued and not yet released.
     static inline bool bannerAdLoaded = false, interstitialAdLoaded = false, rewardAdLoaded = false;
+    /// The screen the player is on wants the banner shown (ShowBannerAd) or hidden (HideBannerAd);
+    /// a banner requested again takes this state instead of showing itself.
+    static inline bool bannerWanted = false;
+
+    /// The player answered the consent question (any answer); no ad is requested before.
+    static bool ConsentAnswered();
 
     /// A missing id is stored as "unexpected_platform".
     static void SetAndroidAdIds(std::optional<std::string> banner, std::optional<std::string> interstitial,

@@ -14,6 +14,7 @@
 #include "game/audio/SFXManager.h"
 #include "game/hub/HomeSceneScript.h"
 #include "game/services/AdMobHandler.h"
+#include "game/services/AdmobClass.h"
 #include "game/services/InitFlurry.h"
 
 namespace Carrom {
@@ -88,6 +89,11 @@ void ChangeAdsStaus::PrivacySetting() {
     if (PrivacyPopup) PrivacyPopup->SetActive(false);
     engine::Prefs::SetString("AdvetisementStatus", "personalized");
     engine::Prefs::Save();
+    // The ads waited for this answer; they load hidden, as at start-up.
+    if (AdmobClass::_isInitialized) {
+        AdMobHandler::LoadAds();
+        AdMobHandler::HideBannerQuietly();
+    }
     if (settingsCanvas) settingsCanvas->SetActive(true);
     if (HomeSceneScript* hub = HomeSceneScript::Instance()) hub->StartAnimations();
 }

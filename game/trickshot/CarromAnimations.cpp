@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/PropertyReader.h"
 #include "engine/render/Animator.h"
+#include "game/trickshot/SoundEffects.h"
 #include "game/trickshot/Target.h"
 
 namespace Carrom {
@@ -26,6 +27,8 @@ void CarromAnimations::Start() {
 
 void CarromAnimations::PlayVictoryAnimation(int) {
     if (victoryAnimationsParent) victoryAnimationsParent->SetActive(true);
+    // The celebration is heard as well as seen.
+    PlaySoundEffect("Victory");
     if (LevelCanvas) LevelCanvas->SetActive(false);
     // The board's own canvas: the hub's overlay carries the same tag but belongs to the whole run.
     UICanvas = nullptr;

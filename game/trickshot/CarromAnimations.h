@@ -28,7 +28,8 @@ public:
     /// Replaces the board-object start sequence: takes the instance, gathers and hides the animations.
     void Start() override;
 
-    /// Shows the victory animation (its animators start as it appears); `i` is unused.
+    /// Shows the victory animation (its animators start as it appears) with the "Victory" sound;
+    /// `i` is unused.
     void PlayVictoryAnimation(int i = 0);
     void SetCanvasTrue();
     /// A ring was hit: its target sounds and the ring plays "anim0".

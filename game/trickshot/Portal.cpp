@@ -35,6 +35,7 @@ engine::Routine Portal::SetCoinPos(engine::GameObject* coin) {
     engine::Vector3 d = dest->transform().position();
     // Placing the transform teleports the body; its velocity is left as it was.
     coin->transform().SetPosition({d.x, d.y, 0});
+    PlayAudio(0.7f);
     co_await engine::WaitForSeconds{0.5f};
     if (dest) SetCircleCollider2D(dest.get(), true);
 }

@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/data/Json.h"
 #include "engine/platform/AdsDesktop.h"
+#include "engine/platform/DesktopServices.h"
 #include "engine/platform/AnalyticsFile.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Services.h"
@@ -90,6 +91,41 @@ TEST_F(AnalyticsFileTest, AFileThatCannotBeWrittenIsReportedOnceAndNothingBreaks
     size_t at = text.find("cannot append");
     ASSERT_NE(at, std::string::npos) << text;
     EXPECT_EQ(text.find("cannot append", at + 1), std::string::npos) << "reported once";
+}
+
+TEST_F(AnalyticsFileTest, TheFileIsCappedByRotatingToOnePreviousFile) {
+    const uint64_t limit = 2000;
+    AnalyticsFile a(limit);
+    for (int i = 0; i < 200; ++i) a.LogEvent("Level Started", {{"Action", std::to_string(i)}});
+    ASSERT_TRUE(fs::exists(File()));
+    ASSERT_TRUE(fs::exists(dir / AnalyticsFile::kPreviousFileName));
+    EXPECT_LE(fs::file_size(File()), limit);
+    EXPECT_LE(fs::file_size(dir / AnalyticsFile::kPreviousFileName), limit);
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(dir)) files += e.path().filename().string().rfind("analytics", 0) == 0;
+    EXPECT_EQ(files, 2) << "one previous file, no more";
+    // Whole lines on both sides of the cut, the newest event last in the current file.
+    auto current = Lines(File()), previous = Lines(dir / AnalyticsFile::kPreviousFileName);
+    ASSERT_FALSE(current.empty());
+    for (const auto& l : current) EXPECT_TRUE(Json::accept(l)) << l;
+    for (const auto& l : previous) EXPECT_TRUE(Json::accept(l)) << l;
+    EXPECT_EQ(Json::parse(current.back())["params"]["Action"], "199");
+    EXPECT_EQ(std::stoi(Json::parse(previous.back())["params"]["Action"].get<std::string>()) + 1,
+              std::stoi(Json::parse(current.front())["params"]["Action"].get<std::string>()))
+        << "no event lost at the cut";
+}
+
+TEST(ServiceCallLog, RecordsOnlyWhileATestAsksForIt) {
+    Services::Reset(); // the recorders: a test reads the log
+    Services::Record({"ads", "ShowBannerAd", {}});
+    EXPECT_EQ(Services::Count("ads", "ShowBannerAd"), 1);
+    platform::InstallDesktopServices(); // a played game
+    EXPECT_FALSE(Services::Recording());
+    EXPECT_TRUE(Services::Calls().empty());
+    for (int i = 0; i < 100; ++i) Services::Record({"ads", "ShowBannerAd", {}});
+    EXPECT_TRUE(Services::Calls().empty()) << "the real services keep no call log";
+    Services::Reset();
+    EXPECT_TRUE(Services::Recording());
 }
 
 // ---------------------------------------------------------------------------------------------

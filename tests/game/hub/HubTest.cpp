@@ -81,10 +81,10 @@ TEST_F(HubTest, StarTotalAndStrikerCountFollowTheStoredSettings) {
     hub->CountStars(-7);
     EXPECT_EQ(Prefs::GetInt("TOTAL_STARS"), -2) << "no bound: the shop checks before spending";
     EXPECT_EQ(hub->StarsCount(), -2);
-    auto* label = h.Find("HomeSceneScript/Overlay/TotalStarsPanel/TotalStars");
-    if (label && label->GetComponent<Text>()) {
-        EXPECT_EQ(label->GetComponent<Text>()->text(), "-2");
-    }
+    // The panel is hidden on the home screen; its label follows all the same.
+    ASSERT_NE(hub->totalStarsCountText.get(), nullptr);
+    EXPECT_EQ(hub->totalStarsCountText->gameObject().name(), "TotalStars");
+    EXPECT_EQ(hub->totalStarsCountText->text(), "-2");
     for (int n = 2; n <= 10; ++n) Prefs::SetString("STRIKER_SPRITE" + std::to_string(n), std::to_string(n));
     EXPECT_EQ(hub->CheckStrikerBought(), 9);
     Prefs::DeleteKey("STRIKER_SPRITE5");

@@ -110,7 +110,7 @@ TEST_F(AdsTest, FailedInitialisationLoadsNothing) {
 
 TEST_F(AdsTest, EveryRequestAsksForNonPersonalisedAdsUnlessConsentIsPersonalised) {
     struct Case {
-        const char* stored; // nullptr: never answered
+        const char* stored; // nullptr: not answered yet
         bool npa;
     };
     for (const Case& c : {Case{nullptr, true}, Case{"nonpersonalized", true}, Case{"personalized", false}}) {
@@ -120,6 +120,18 @@ TEST_F(AdsTest, EveryRequestAsksForNonPersonalisedAdsUnlessConsentIsPersonalised
         if (c.stored) Prefs::SetString("AdvetisementStatus", c.stored);
         rec = RecordingAds::Current();
         h->Step();
+        if (!c.stored) {
+            // Nothing goes out before the privacy popup is answered; accepting it sends the three.
+            h->Step(30);
+            ASSERT_EQ(rec->requests.size(), 0u) << "an ad was requested before consent";
+            ASSERT_TRUE(h->TapObject("/PrivacyPolicyPopup/Panel/Agree/AgreeToggle"));
+            ASSERT_TRUE(h->TapObject("/PrivacyPolicyPopup/Panel/AcceptButton"));
+            ASSERT_EQ(rec->requests.size(), 3u);
+            for (const auto& r : rec->requests) EXPECT_TRUE(r.request.extras.empty()) << AdFormatName(r.format);
+            ASSERT_NE(rec->LastBanner(), nullptr);
+            EXPECT_FALSE(rec->LastBanner()->visible) << "loaded hidden, as at start-up";
+            continue;
+        }
         ASSERT_EQ(rec->requests.size(), 3u);
         for (const auto& r : rec->requests) {
             EXPECT_EQ(r.request.HasExtra("npa", "1"), c.npa) << AdFormatName(r.format);

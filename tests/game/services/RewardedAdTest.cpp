@@ -91,3 +91,32 @@ TEST_F(RewardedAdTest, TheEarnedRewardGrantsExactlyTheMissingStarsAndLoadsTheNex
 
 } // namespace
 } // namespace boardtest
+
+namespace boardtest {
+namespace {
+
+TEST_F(RewardedAdTest, BackUnderAFullScreenAdClosesTheAdAndLeavesTheBoardAlone) {
+    engine::RecordingAds* rec = engine::RecordingAds::Current();
+    rec->Complete(Answer::Fill);
+    rec->answer = Answer::Pending;
+    auto ad = rec->LastAd(AdFormat::Rewarded);
+    ASSERT_NE(ad, nullptr);
+    PlayOneStar(1, 20);
+    ASSERT_TRUE(h->TapObject("/Coin/PopUp/Background/RewardAd1"));
+    ASSERT_TRUE(ad->shown);
+    const int board = engine::SceneManager::GetActiveScene()->buildIndex();
+
+    h->PressBack();
+    h->Step(2);
+    EXPECT_TRUE(ad->closed) << "back closes the ad";
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), board) << "the scene under the ad did not change";
+    EXPECT_NE(coin(), nullptr);
+    EXPECT_EQ(engine::Services::Count("analytics", "Back Pressed from level"), 0);
+    // Once the ad is gone, back acts on the board again.
+    h->PressBack();
+    h->Step(2);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), 1);
+}
+
+} // namespace
+} // namespace boardtest

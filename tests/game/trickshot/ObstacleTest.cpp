@@ -264,6 +264,8 @@ TEST_F(ObstacleTest, PortalSendsTheCoinToItsPartnerAndRestsTheRoute) {
     EXPECT_NEAR(v.x, before.x / (1 + 1.3f / 60), 0.01f) << "keeps its velocity (less a step's drag)";
     EXPECT_NEAR(v.y, 0.f, 1e-3f);
     EXPECT_NEAR(Find("Coin")->transform().position().y, 4.f, 0.05f);
+    ASSERT_EQ(Plays("portal_whoosh").size(), 1u) << "the jump is heard";
+    EXPECT_FLOAT_EQ(Plays("portal_whoosh")[0].volume, 0.7f);
     EXPECT_FALSE(bTrigger->enabled()) << "the arrival portal is off for 0.5 s";
     h->StepSeconds(0.45f);
     EXPECT_FALSE(bTrigger->enabled());

@@ -101,6 +101,9 @@ TEST_P(BoardLayout, OverlayControlsStayOffThePlayingAreaAndTheBanner) {
         GameObject* reset = nullptr;
         for (const auto& obj : World::objects())
             if (!obj->destroyed() && obj->name() == "ResetButton" && obj->scene() == SceneManager::GetActiveScene()) reset = obj.get();
+        // The first-time hint line, on the levels that have one.
+        for (const auto& obj : World::objects())
+            if (!obj->destroyed() && obj->name() == "HintText" && obj->activeInHierarchy()) add("hint", obj.get(), true);
         // Shown while a shot is under way: measured shown.
         ASSERT_NE(reset, nullptr) << where;
         reset->SetActive(true);
