@@ -205,6 +205,8 @@ TEST_F(TrickShotSoak, RandomShotsAcrossEveryLevel) {
     EXPECT_EQ(t.stuck, 0);
     if (soak::Scale("CARROM_SOAK_STRICT", 0)) {
         EXPECT_EQ(t.stuckAfterDestroy, 0);
+        // Thousands of boards built and torn down: what stays is noise, not a leak per board.
+        EXPECT_LT(growth, 32.0);
     }
 }
 
