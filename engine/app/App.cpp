@@ -22,6 +22,7 @@
 #include "engine/platform/DesktopServices.h"
 #include "engine/platform/Services.h"
 #include "engine/platform/Device.h"
+#include "engine/render/RasterCache.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Prefs.h"
 
@@ -76,6 +77,18 @@ bool App::Init(const AppOptions& options) {
     Application::SetPersistentDataPath(options_.dataDir);
     Application::SetStreamingAssetsPath(options_.assetsDir);
     Config::Load(options_.assetsDir / "config.json", options_.dataDir / "config.json", options_.sets);
+    if (!options_.bakeRasters.empty()) {
+        RasterCache::SetFolders(options_.bakeRasters);
+    } else if (options_.rasterCache) {
+        std::vector<fs::path> baked;
+        if (char* base = SDL_GetBasePath()) {
+            baked.push_back(fs::path(base) / "rasters");
+            SDL_free(base);
+        }
+        RasterCache::SetFolders(options_.dataDir / "rasters", std::move(baked));
+    } else {
+        RasterCache::Reset();
+    }
     if (options_.desktopServices) platform::InstallDesktopServices();
     std::string reach = Config::GetString("network.reachability", "auto");
     if (reach == "none") Device::SetReachabilityOverride(Reachability::NotReachable);
@@ -163,6 +176,7 @@ void App::Shutdown() {
     Prefs::Close();
     systems::ResetModules();
     systems::ShutdownPresentation();
+    RasterCache::Reset();
     EventSystem::Reset();
     Input::Reset();
     SDL_Quit();

@@ -106,13 +106,10 @@ bool SceneManager::LoadSceneNow(int buildIndex) {
 }
 
 bool SceneManager::Build(const Entry& e) {
-    Scene* keep = KeepAliveScene();
-    World::DestroySceneObjects([keep](const Scene* s) { return s != keep; });
-    if (active_) retired_.push_back(std::move(active_));
-    active_ = std::make_unique<Scene>(e.name, e.buildIndex);
+    // Read and parse first: a scene that cannot be built leaves the current one playing.
     auto text = Assets::LoadText(e.asset);
     if (!text) {
-        spdlog::error("{}: scene file not found", e.asset);
+        spdlog::error("{}: scene file not found or unreadable; staying in '{}'", e.asset, GetActiveScene()->name());
         return false;
     }
     // A level restart reloads its scene; the same text is not parsed again.
@@ -126,13 +123,18 @@ bool SceneManager::Build(const Entry& e) {
         std::string why;
         auto doc = ParseJson(*text, &why, {.name = e.asset});
         if (!doc) {
-            spdlog::error("{}: not valid JSON: {}", e.asset, why);
+            spdlog::error("{}: not valid JSON; staying in '{}': {}", e.asset, GetActiveScene()->name(), why);
             cached = {};
             return false;
         }
         cached = {*text, std::make_shared<Json>(std::move(*doc))};
     }
     std::shared_ptr<const Json> doc = cached.doc;
+
+    Scene* keep = KeepAliveScene();
+    World::DestroySceneObjects([keep](const Scene* s) { return s != keep; });
+    if (active_) retired_.push_back(std::move(active_));
+    active_ = std::make_unique<Scene>(e.name, e.buildIndex);
     BuildSceneObjects(doc, e.asset);
     for (auto& fn : loaded_) fn(*active_);
     return true;

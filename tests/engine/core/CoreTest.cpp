@@ -216,6 +216,32 @@ TEST_F(CoreTest, SceneLoadEndsObjectsButKeepsDontDestroyOnLoad) {
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "First");
 }
 
+TEST_F(CoreTest, ASceneThatCannotBeReadKeepsTheCurrentSceneAndSaysWhy) {
+    Harness h(Fixture());
+    h.Step();
+    Ref<GameObject> a = h.Find("A");
+    struct Case {
+        const char* scene;
+        const char* log;
+    };
+    for (const Case& c : {Case{"Missing", "Scenes/Missing: scene file not found or unreadable; staying in 'First'"},
+                          Case{"Garbled", "Scenes/Garbled: not valid JSON; staying in 'First'"}}) {
+        h.ClearLogs();
+        SceneManager::LoadScene(c.scene);
+        h.Step(2);
+        EXPECT_TRUE(a) << c.scene << ": the playing scene's objects stay";
+        EXPECT_EQ(SceneManager::GetActiveScene()->name(), "First") << c.scene;
+        EXPECT_TRUE(h.LogContains(c.log)) << c.scene;
+        EXPECT_FALSE(SceneManager::LoadSceneNow(c.scene));
+        EXPECT_TRUE(a) << c.scene;
+    }
+    // The scene still works afterwards.
+    SceneManager::LoadScene("Second");
+    h.Step();
+    EXPECT_FALSE(a);
+    EXPECT_NE(h.Find("C"), nullptr);
+}
+
 Routine Steps(std::vector<std::string>& out) {
     out.push_back("begin");
     co_await NextFrame{};
