@@ -2,6 +2,7 @@
 # Runs every fuzz program of the fuzz build for FUZZ_SECONDS each, starting from its seed corpus
 # in fuzz/corpus/<name>, and prints executions and findings per program. JOBS processes in all:
 # with more jobs than programs, each program fuzzes in several processes at once (-fork).
+# FUZZ_ONLY names the programs to run (all by default).
 # Inputs libFuzzer finds worth keeping go to build/fuzz/corpus/<name>; a finding is saved as
 # build/fuzz/findings/<name>/crash-*, which the program replays when given that file.
 set -uo pipefail
@@ -28,8 +29,13 @@ run_one() {
     -artifact_prefix="$findings/" -print_final_stats=1 "$work" "fuzz/corpus/$name" >"$logs/$name.log" 2>&1
 }
 export -f run_one
-progs=("$build"/fuzz/fuzz_*)
-[ -x "${progs[0]}" ] || { echo "no fuzz programs under $build/fuzz"; exit 1; }
+progs=()
+for prog in "$build"/fuzz/fuzz_*; do
+  name=$(basename "$prog"); name=${name#fuzz_}
+  # FUZZ_ONLY="settings_file score_text" fuzzes just those.
+  if [ -z "${FUZZ_ONLY:-}" ] || [[ " $FUZZ_ONLY " == *" $name "* ]]; then progs+=("$prog"); fi
+done
+[ ${#progs[@]} -gt 0 ] && [ -x "${progs[0]}" ] || { echo "no fuzz programs under $build/fuzz"; exit 1; }
 fork=$(( jobs / ${#progs[@]} )); [ "$fork" -ge 1 ] || fork=1
 parallel=$(( jobs < ${#progs[@]} ? jobs : ${#progs[@]} ))
 export build seconds logs fork

@@ -9,7 +9,7 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 # sanitizer holds back.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:quarantine_size_mb=16}
 export CARROM_SOAK_KILLS=${CARROM_SOAK_KILLS:-1000} CARROM_SOAK_SHOTS=${CARROM_SOAK_SHOTS:-2000}
-# Every fault counts here, also those make test only reports.
+# Memory growth is held to a bound here; make test only prints it.
 export CARROM_SOAK_STRICT=1
 summary=$(mktemp)
 status=0

@@ -155,6 +155,17 @@ bool Run(std::string_view text, const JsonLimits& limits, bool salvage, Json& ou
         error = "too large (" + std::to_string(text.size()) + " bytes, at most " + std::to_string(limits.maxBytes) + ")";
         return false;
     }
+    // The library takes a NUL byte for the end of the text and would accept "{}\0anything"; no
+    // JSON text holds one, so it is a fault at that byte (a salvage keeps what precedes it).
+    if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        const std::string where = "a NUL byte at " + LineColumn(text, nul);
+        if (salvage) {
+            std::string ignored;
+            Run(text.substr(0, nul), limits, true, out, ignored);
+        }
+        error = where;
+        return false;
+    }
     std::string patched;
     std::string_view current = text;
     for (int pass = 0;; ++pass) {

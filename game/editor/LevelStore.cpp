@@ -58,6 +58,30 @@ std::string Vec3Text(engine::Vector3 v) {
 
 std::string Key(int number) { return "Level" + std::to_string(number); }
 
+// Members of the top-level object as written (a key given twice counts twice), or npos when the
+// text is not an object the walk can follow.
+size_t WrittenMembers(std::string_view s) {
+    size_t i = SkipSpace(s, 0), n = 0;
+    if (i >= s.size() || s[i] != '{') return std::string_view::npos;
+    i = SkipSpace(s, i + 1);
+    if (i < s.size() && s[i] == '}') return 0;
+    while (i < s.size() && s[i] == '"') {
+        size_t keyEnd = SkipString(s, i);
+        if (keyEnd == std::string_view::npos) return std::string_view::npos;
+        i = SkipSpace(s, keyEnd);
+        if (i >= s.size() || s[i] != ':') return std::string_view::npos;
+        size_t valueBegin = SkipSpace(s, i + 1);
+        size_t valueEnd = SkipValue(s, valueBegin);
+        if (valueEnd == std::string_view::npos || valueEnd == valueBegin) return std::string_view::npos;
+        ++n;
+        i = SkipSpace(s, valueEnd);
+        if (i < s.size() && s[i] == '}') return n;
+        if (i >= s.size() || s[i] != ',') return std::string_view::npos;
+        i = SkipSpace(s, i + 1);
+    }
+    return std::string_view::npos;
+}
+
 std::string TooLarge(size_t bytes) {
     return "the saved levels would grow to " + std::to_string(bytes) + " bytes, over the limit of " +
            std::to_string(LevelStore::kMaxStoreBytes) + "; nothing was saved (upload and clear the store first)";
@@ -148,6 +172,11 @@ LevelStore::Result LevelStore::Append(std::string_view store, int number, std::s
 
 LevelStore::Result LevelStore::Replace(std::string_view store, int number, std::string_view levelText) {
     Result r;
+    std::string why;
+    if (!Parse(store, &why)) {
+        r.message = "the saved levels are damaged (" + why + "); nothing was replaced";
+        return r;
+    }
     auto span = FindMember(store, Key(number));
     if (!span) {
         r.message = "the saved levels hold no " + Key(number) + "; nothing was replaced";
@@ -172,6 +201,12 @@ std::optional<engine::Json> LevelStore::Parse(std::string_view text, std::string
     auto doc = engine::ParseObject(text, &error);
     if (!doc) {
         if (why) *why = error;
+        return std::nullopt;
+    }
+    // A reader keeps the last of two members with one key while an edit would change the first:
+    // the edit would be lost, so such a table is not edited.
+    if (WrittenMembers(text) != doc->size()) {
+        if (why) *why = "a level key is written twice";
         return std::nullopt;
     }
     for (const auto& [key, value] : doc->items()) {

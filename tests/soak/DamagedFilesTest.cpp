@@ -98,14 +98,19 @@ protected:
 };
 
 TEST_F(DamagedFiles, EveryDataFileDamagedStillStartsWithTheProgress) {
+    fs::create_directories(dir_);
+    Write(dir_ / "config.json", R"({"crossPromotion":{"server":"http://127.0.0.1:9"}})");
+    Play();
+    // Each case starts from the folder as the player left it.
+    const fs::path played = dir_.string() + "-played";
+    fs::remove_all(played);
+    fs::copy(dir_, played, fs::copy_options::recursive);
     const char* files[] = {"prefs.json", "prefs.json.bak", "config.json", "analytics.jsonl", "carrom.log"};
     for (const char* file : files) {
         for (const auto& damage : kDamages) {
             SCOPED_TRACE(std::string(file) + " " + damage.name);
             fs::remove_all(dir_);
-            fs::create_directories(dir_);
-            Write(dir_ / "config.json", R"({"crossPromotion":{"server":"http://127.0.0.1:9"}})");
-            Play();
+            fs::copy(played, dir_, fs::copy_options::recursive);
             ASSERT_TRUE(fs::exists(dir_ / file)) << "the game did not write " << file;
             Write(dir_ / file, damage.apply(Read(dir_ / file)));
 
@@ -121,6 +126,7 @@ TEST_F(DamagedFiles, EveryDataFileDamagedStillStartsWithTheProgress) {
             EXPECT_NE(levelplay::FindCoin(), nullptr) << "the next level plays";
         }
     }
+    fs::remove_all(played);
 }
 
 TEST_F(DamagedFiles, ADamagedLevelsTableKeepsTheLevelsItCanRead) {

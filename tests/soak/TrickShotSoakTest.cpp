@@ -177,9 +177,7 @@ TEST_F(TrickShotSoak, FullPowerShotsFromCloseRangeStayOnTheBoard) {
     Report("soak_close", t, 0);
     EXPECT_EQ(t.escapes, 0);
     EXPECT_EQ(t.stuck, 0);
-    if (soak::Scale("CARROM_SOAK_STRICT", 0)) {
-        EXPECT_EQ(t.stuckAfterDestroy, 0);
-    }
+    EXPECT_EQ(t.stuckAfterDestroy, 0);
 }
 
 TEST_F(TrickShotSoak, RandomShotsAcrossEveryLevel) {
@@ -203,8 +201,10 @@ TEST_F(TrickShotSoak, RandomShotsAcrossEveryLevel) {
     std::printf("BENCH soak_rss_growth_mb %.1f MB\n", growth);
     EXPECT_EQ(t.escapes, 0);
     EXPECT_EQ(t.stuck, 0);
+    EXPECT_EQ(t.stuckAfterDestroy, 0);
     if (soak::Scale("CARROM_SOAK_STRICT", 0)) {
-        EXPECT_EQ(t.stuckAfterDestroy, 0);
+        // Thousands of boards built and torn down: what stays is noise, not a leak per board.
+        EXPECT_LT(growth, 32.0);
     }
 }
 

@@ -1,5 +1,8 @@
 #include "LevelsTable.h"
 
+#include <set>
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 namespace levelserver {
@@ -71,9 +74,29 @@ bool IsLevelsTable(std::string_view text, std::string& error) {
         error = "not a levels table: nested too deep";
         return false;
     }
-    const json table = json::parse(text, nullptr, false);
+    // The parser takes a NUL byte for the end of the text, and keeps the last of two members with
+    // one key while the editor edits the first: the game and the editor would read such a table
+    // differently, so neither is stored.
+    if (text.find('\0') != std::string_view::npos) {
+        error = "not JSON: a NUL byte";
+        return false;
+    }
+    std::set<std::string> levelKeys;
+    bool twice = false;
+    const json table = json::parse(
+        text,
+        [&](int depth, json::parse_event_t event, json& parsed) {
+            if (depth == 1 && event == json::parse_event_t::key && !levelKeys.insert(parsed.get<std::string>()).second)
+                twice = true;
+            return true;
+        },
+        false);
     if (table.is_discarded()) {
         error = "not JSON";
+        return false;
+    }
+    if (twice) {
+        error = "not a levels table: a level key is written twice";
         return false;
     }
     if (!table.is_object() || table.empty()) {

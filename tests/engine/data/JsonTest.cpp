@@ -121,6 +121,9 @@ TEST(JsonParse, RejectsNonObjectsAndSaysWhere) {
     EXPECT_FALSE(ParseObject("", &error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(ParseObject("{\"a\":1} trailing", nullptr));
+    // The parser underneath stops at a NUL byte as if the text ended there.
+    EXPECT_FALSE(ParseObject(std::string("{\"a\":1}\0{", 9), &error));
+    EXPECT_NE(error.find("NUL byte at line 1, column 8"), std::string::npos) << error;
     EXPECT_TRUE(ParseObject(" {} ", nullptr));
 }
 
@@ -183,6 +186,7 @@ TEST(JsonParse, SalvageKeepsMembersReadInFull) {
         {"[1,2,3]", {}},
         {"", {}},
         {"\x00\xff garbage", {}},
+        {std::string(R"({"Level1":1,"Level2":2})") + '\0' + "garbage", {"Level1", "Level2"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 80));

@@ -79,6 +79,25 @@ TEST(Xml, MalformedInputIsReportedNotTrusted) {
     EXPECT_TRUE(doc.Select("LOAD/[[").empty()); // bad path: logged, nothing selected
 }
 
+// Deep nesting is read without recursion; a document far larger than any list of apps is refused
+// unread, so fifty megabytes of open tags cost no memory beyond their text.
+TEST(Xml, DeepNestingAndHugeDocumentsAreBounded) {
+    XmlDocument doc;
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "<Icon>";
+    ASSERT_FALSE(doc.LoadString("<LOAD>" + deep));
+    std::string closed = "<LOAD>" + deep + "<Bottom Imagelink=\"x\"/>";
+    for (int i = 0; i < 100000; ++i) closed += "</Icon>";
+    ASSERT_TRUE(doc.LoadString(closed + "</LOAD>"));
+    EXPECT_TRUE(doc.Select("LOAD/Icon/Bottom").empty());
+
+    std::string err;
+    const std::string huge(50u << 20, '<');
+    EXPECT_FALSE(doc.LoadString(huge, &err));
+    EXPECT_NE(err.find("larger than"), std::string::npos) << err;
+    EXPECT_FALSE(doc.Root());
+}
+
 TEST(Xml, LoadsAFile) {
     auto path = std::filesystem::temp_directory_path() / ("xmltest_" + std::to_string(::getpid()) + ".xml");
     std::ofstream(path) << kMoreApps;

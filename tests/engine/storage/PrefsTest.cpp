@@ -419,7 +419,7 @@ TEST_F(PrefsTest, SurvivesKillsDuringSaves) {
         Prefs::Close();
     }
     std::printf("kills %d, saves completed %d, kills between the renames %d\n", kills, last, fallbacks);
-    std::printf("BENCH soak_kills_survived %d of_%d\n", survived, kills);
+    std::printf("BENCH soak_kills_survived %d kills (of %d)\n", survived, kills);
     std::printf("BENCH soak_values_lost %d values\n", lost);
     EXPECT_EQ(survived, kills);
     EXPECT_EQ(lost, 0);

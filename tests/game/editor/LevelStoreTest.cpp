@@ -102,6 +102,21 @@ TEST(LevelStore, RefusesDamagedStoresAndKeepsThemUnwritten) {
     }
 }
 
+// A key written twice (a store fetched from a server, or edited by hand): a reader keeps the
+// last, so replacing the first would report success and lose the edit.
+TEST(LevelStore, KeysWrittenTwiceAreRefusedNotEditedInThePlaceNoReaderUses) {
+    const std::string twice = Store({{1, Level(1)}, {2, Level(2)}, {1, Level(3)}});
+    const std::string escaped = "{\"Level1\":" + Level(1) + ",\"Level\\u0031\":" + Level(3) + "}";
+    for (const std::string& store : {twice, escaped}) {
+        SCOPED_TRACE(store);
+        EXPECT_FALSE(LevelStore::Parse(store));
+        auto r = LevelStore::Replace(store, 1, Level(4));
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.message.find("written twice"), std::string::npos) << r.message;
+        EXPECT_FALSE(LevelStore::Append(store, 5, Level(4)).ok);
+    }
+}
+
 TEST(LevelStore, ReplacesOnlyItsOwnMember) {
     const std::string a = Level(4), b = Level(5), c = Level(6), fresh = Level(7, "Hoop");
     // Level2 of three, the last of three, and Level1 beside Level10, Level11 and Level100.

@@ -223,6 +223,8 @@ TEST_F(LevelServerTest, RefusesHostileAndMalformedRequestsWithoutTouchingAFile) 
         {"body an empty table", Post(up, UploadForm("{}", "alice")), 422},
         {"body with a foreign key", Post(up, UploadForm(R"({"Level1":[],"rm":[]})", "alice")), 422},
         {"body key Level0", Post(up, UploadForm(R"({"Level0":[]})", "alice")), 422},
+        {"body with a level twice", Post(up, UploadForm(R"({"Level1":[],"Level2":[],"Level1":[]})", "alice")), 422},
+        {"body with a NUL after the table", Post(up, "user=alice&body=" + FormEncode(kLevel1) + "%00junk"), 422},
         {"body entry without pos",
          Post(up, UploadForm(R"({"Level1":[{"Name":"Coin","scale":[1,1,1],"rot":0}]})", "alice")), 422},
         {"body nested deep", Post(up, UploadForm(deep, "alice")), 422},
