@@ -107,26 +107,27 @@ bool SceneManager::Build(const Entry& e) {
     World::DestroySceneObjects([keep](const Scene* s) { return s != keep; });
     if (active_) retired_.push_back(std::move(active_));
     active_ = std::make_unique<Scene>(e.name, e.buildIndex);
-    auto text = Assets::LoadText(e.asset);
+    auto text = Assets::LoadSharedText(e.asset);
     if (!text) {
         spdlog::error("{}: scene file not found", e.asset);
         return false;
     }
     // A level restart reloads its scene; the same text is not parsed again.
     struct Parsed {
-        std::string text;
+        std::shared_ptr<const std::string> text;
         std::shared_ptr<const Json> doc;
     };
     static std::map<std::string, Parsed> parsed;
     Parsed& cached = parsed[(Assets::Root() / e.asset).string()];
-    if (!cached.doc || cached.text != *text) {
+    // The assets cache hands out the same string while the text is unchanged.
+    if (!cached.doc || (cached.text != text && *cached.text != *text)) {
         auto fresh = std::make_shared<Json>(Json::parse(*text, nullptr, false));
         if (fresh->is_discarded()) {
             spdlog::error("{}: not valid JSON", e.asset);
             cached = {};
             return false;
         }
-        cached = {*text, std::move(fresh)};
+        cached = {text, std::move(fresh)};
     }
     std::shared_ptr<const Json> doc = cached.doc;
     BuildSceneObjects(doc, e.asset);
