@@ -20,6 +20,7 @@
 #include "engine/net/Http.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DesktopServices.h"
+#include "engine/platform/Services.h"
 #include "engine/platform/Device.h"
 #include "engine/render/RasterCache.h"
 #include "engine/storage/Files.h"
@@ -110,6 +111,7 @@ bool App::Init(const AppOptions& options) {
     if (!SceneManager::LoadBuildTable()) return false;
     std::string start = options_.scene.empty() ? "0" : options_.scene;
     initialised_ = true;
+    saveFailureShown_ = false;
     if (startHook_ && startHook_(options_)) return true;
     if (!SceneManager::LoadSceneNow(start)) {
         spdlog::error("cannot load the start scene '{}'", start);
@@ -157,6 +159,11 @@ void App::Frame(double dt) {
     World::ApplyDestroys();
     SceneManager::ApplyPendingLoad();
     Prefs::EndOfFrame();
+    // The player hears of a failing disk once, until saving works again; the changes stay in
+    // memory and are written by the first frame that can.
+    if (Prefs::SaveFailing() && !saveFailureShown_)
+        Services::Toast().Show("Your progress could not be saved. Free some space on your device.", "LENGTH_LONG");
+    saveFailureShown_ = Prefs::SaveFailing();
     Input::BeginFrame();
 }
 

@@ -65,6 +65,7 @@ private:
     static inline bool initialised_ = false;
     static inline double accumulator_ = 0;
     static inline bool firstFrameMarked_ = false;
+    static inline bool saveFailureShown_ = false;
 };
 
 } // namespace engine
