@@ -21,6 +21,9 @@ constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 struct Cache {
     // Keyed by assets folder + path, so a test with its own folder never sees another's clips.
     std::map<std::string, std::shared_ptr<AudioClip>> clips;
+    // Asked-for paths (assets folder + "|" + path) and the clip found for them, so a scene that
+    // is built again finds its sounds without looking at the disk.
+    std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> asked;
 };
 
 Cache& C() {
@@ -150,6 +153,15 @@ std::optional<float> AudioClip::ReadLength(const std::string& bytes, std::string
 
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view assetPath) {
     Cache& c = C();
+    std::string asked = Assets::Root().string() + "|" + std::string(assetPath);
+    if (auto it = c.asked.find(asked); it != c.asked.end()) return it->second;
+    auto clip = LoadByFile(assetPath);
+    c.asked.emplace(std::move(asked), clip);
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadByFile(std::string_view assetPath) {
+    Cache& c = C();
     auto file = Assets::Resolve(assetPath, {".wav", ".ogg"});
     // Keyed by the file, so "Sounds/Impact" and "Sounds/Impact.wav" are one clip and another
     // assets folder never sees these. Failures are kept too (as nullptr): reported once.
@@ -176,7 +188,10 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view assetPath) {
     return clip;
 }
 
-void AudioClip::ClearCache() { C().clips.clear(); }
+void AudioClip::ClearCache() {
+    C().clips.clear();
+    C().asked.clear();
+}
 
 void AudioClip::ReleaseSamples() {
     for (auto& [key, clip] : C().clips) {

@@ -50,6 +50,7 @@ public:
 
 private:
     AudioClip() = default;
+    static std::shared_ptr<AudioClip> LoadByFile(std::string_view assetPath);
     std::string assetPath_;
     std::string name_;
     std::filesystem::path file_;

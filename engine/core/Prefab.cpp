@@ -33,6 +33,8 @@ std::map<std::string, std::shared_ptr<const Prefab>, std::less<>>& Cache() {
     static std::map<std::string, std::shared_ptr<const Prefab>, std::less<>> c;
     return c;
 }
+// Counts prefab cache clears: a scene expanded before one may hold prefabs since reloaded.
+uint64_t g_prefabGeneration = 0;
 
 // Marks the root of an expanded prefab instance: references inside resolve from it.
 constexpr const char* kScopeKey = "__scope";
@@ -340,14 +342,20 @@ void ResolveReferences(LoadContext& ctx) {
 }
 
 GameObject* BuildCopy(const std::shared_ptr<const Json>& doc, const Json& node, const std::string& file, Transform* parent) {
-    (void)doc;
     LoadContext ctx{file, {}, {}};
     World::BeginBuild();
-    // The copy is its own scope for references.
-    auto scoped = std::make_shared<Json>(node);
-    (*scoped)[kScopeKey] = true;
+    // The copy is its own scope for references. A prefab's root already is one, and its
+    // document never changes, so it is built from as it stands rather than copied.
+    std::shared_ptr<const Json> scoped = doc;
+    const Json* root = &node;
+    if (!doc || !node.value(kScopeKey, false)) {
+        auto copy = std::make_shared<Json>(node);
+        (*copy)[kScopeKey] = true;
+        root = copy.get();
+        scoped = std::move(copy);
+    }
     Builder sb(ctx, scoped);
-    GameObject* g = sb.Build(*scoped, parent, nullptr, "root");
+    GameObject* g = sb.Build(*root, parent, nullptr, "root");
     ResolveReferences(ctx);
     for (auto& e : ctx.errors) Report(e);
     World::EndBuild(sb.built());
@@ -368,7 +376,10 @@ std::shared_ptr<const Prefab> Prefab::Load(std::string_view assetPath) {
     return p;
 }
 
-void Prefab::ClearCache() { Cache().clear(); }
+void Prefab::ClearCache() {
+    Cache().clear();
+    ++g_prefabGeneration;
+}
 
 std::shared_ptr<const Prefab> Prefab::FromText(std::string_view text, std::string file, std::string* error) {
     std::vector<std::string> errors;
@@ -385,7 +396,7 @@ const std::string& Prefab::name() const {
 }
 
 GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
-    GameObject* g = BuildCopy(nullptr, prefab.root(), prefab.path(), parent);
+    GameObject* g = BuildCopy(prefab.document(), prefab.root(), prefab.path(), parent);
     g->SetName(prefab.name() + "(Clone)");
     return g;
 }
@@ -413,19 +424,34 @@ GameObject* Instantiate(GameObject* original, Transform* parent) {
 
 std::vector<std::string> BuildSceneObjects(const std::shared_ptr<const Json>& raw, const std::string& file) {
     LoadContext ctx{file, {}, {}};
-    auto doc = std::make_shared<Json>(Json::object());
-    const Json* objects = nullptr;
-    if (!raw->is_object() || !raw->contains("objects") || !(*raw)["objects"].is_array()) {
-        ctx.errors.push_back(file + ": objects: expected an array of object nodes");
+    // A restarted level builds the same scene document again: its expansion (every nested
+    // prefab merged in) is kept for as long as the document and the prefabs it read are.
+    struct Expanded {
+        std::weak_ptr<const Json> raw;
+        std::string file;
+        uint64_t generation = 0;
+        std::shared_ptr<const Json> doc;
+        std::vector<std::string> errors;
+    };
+    static Expanded last;
+    if (last.doc && last.raw.lock() == raw && last.file == file && last.generation == g_prefabGeneration) {
+        ctx.errors = last.errors;
     } else {
-        (*doc)["objects"] = Json::array();
-        const Json& in = (*raw)["objects"];
-        for (size_t i = 0; i < in.size(); ++i) {
-            Json e;
-            if (ExpandNode(in[i], e, file, "objects[" + std::to_string(i) + "]", ctx.errors)) (*doc)["objects"].push_back(std::move(e));
+        auto fresh = std::make_shared<Json>(Json::object());
+        if (!raw->is_object() || !raw->contains("objects") || !(*raw)["objects"].is_array()) {
+            ctx.errors.push_back(file + ": objects: expected an array of object nodes");
+        } else {
+            (*fresh)["objects"] = Json::array();
+            const Json& in = (*raw)["objects"];
+            for (size_t i = 0; i < in.size(); ++i) {
+                Json e;
+                if (ExpandNode(in[i], e, file, "objects[" + std::to_string(i) + "]", ctx.errors)) (*fresh)["objects"].push_back(std::move(e));
+            }
         }
-        objects = &(*doc)["objects"];
+        last = {raw, file, g_prefabGeneration, fresh, ctx.errors};
     }
+    std::shared_ptr<const Json> doc = last.doc;
+    const Json* objects = doc->contains("objects") ? &(*doc)["objects"] : nullptr;
     World::BeginBuild();
     Builder b(ctx, doc);
     if (objects)

@@ -42,6 +42,8 @@ public:
 
     const std::string& path() const { return path_; }
     const Json& root() const { return *expanded_; }
+    /// The expanded document root() belongs to (objects built from it keep it alive).
+    const std::shared_ptr<const Json>& document() const { return expanded_; }
     const std::string& name() const;
 
     Prefab(std::string path, std::shared_ptr<const Json> expanded) : path_(std::move(path)), expanded_(std::move(expanded)) {}

@@ -107,19 +107,20 @@ bool SceneManager::LoadSceneNow(int buildIndex) {
 
 bool SceneManager::Build(const Entry& e) {
     // Read and parse first: a scene that cannot be built leaves the current one playing.
-    auto text = Assets::LoadText(e.asset);
+    auto text = Assets::LoadSharedText(e.asset);
     if (!text) {
         spdlog::error("{}: scene file not found or unreadable; staying in '{}'", e.asset, GetActiveScene()->name());
         return false;
     }
     // A level restart reloads its scene; the same text is not parsed again.
     struct Parsed {
-        std::string text;
+        std::shared_ptr<const std::string> text;
         std::shared_ptr<const Json> doc;
     };
     static std::map<std::string, Parsed> parsed;
     Parsed& cached = parsed[(Assets::Root() / e.asset).string()];
-    if (!cached.doc || cached.text != *text) {
+    // The assets cache hands out the same string while the text is unchanged.
+    if (!cached.doc || (cached.text != text && *cached.text != *text)) {
         std::string why;
         auto doc = ParseJson(*text, &why, {.name = e.asset});
         if (!doc) {
@@ -127,7 +128,7 @@ bool SceneManager::Build(const Entry& e) {
             cached = {};
             return false;
         }
-        cached = {*text, std::make_shared<Json>(std::move(*doc))};
+        cached = {text, std::make_shared<Json>(std::move(*doc))};
     }
     std::shared_ptr<const Json> doc = cached.doc;
 

@@ -16,7 +16,7 @@ constexpr size_t kMaxCacheBytes = 8u << 20;
 
 struct State {
     fs::path root;
-    std::unordered_map<std::string, std::string> texts;
+    std::unordered_map<std::string, std::shared_ptr<const std::string>> texts;
     size_t cachedBytes = 0;
 };
 
@@ -94,6 +94,12 @@ std::optional<fs::path> Assets::Resolve(std::string_view assetPath,
 }
 
 std::optional<std::string> Assets::LoadText(std::string_view assetPath) {
+    auto text = LoadSharedText(assetPath);
+    if (!text) return std::nullopt;
+    return *text;
+}
+
+std::shared_ptr<const std::string> Assets::LoadSharedText(std::string_view assetPath) {
     State& s = St();
     std::string key(assetPath);
     if (auto it = s.texts.find(key); it != s.texts.end()) return it->second;
@@ -101,19 +107,19 @@ std::optional<std::string> Assets::LoadText(std::string_view assetPath) {
     auto file = Resolve(assetPath, {".json", ".txt", ".xml"});
     if (!file) {
         spdlog::error("Assets: text asset \"{}\" not found under {}", assetPath, s.root.string());
-        return std::nullopt;
+        return nullptr;
     }
     std::ifstream in(*file, std::ios::binary);
     std::ostringstream ss;
     ss << in.rdbuf();
     if (!in) {
         spdlog::error("Assets: cannot read text asset \"{}\" ({})", assetPath, file->string());
-        return std::nullopt;
+        return nullptr;
     }
-    std::string text = ss.str();
-    if (text.size() <= kMaxCachedText) {
-        if (s.cachedBytes + text.size() > kMaxCacheBytes) ClearCache();
-        s.cachedBytes += text.size();
+    auto text = std::make_shared<const std::string>(ss.str());
+    if (text->size() <= kMaxCachedText) {
+        if (s.cachedBytes + text->size() > kMaxCacheBytes) ClearCache();
+        s.cachedBytes += text->size();
         s.texts.emplace(std::move(key), text);
     }
     return text;

@@ -3,6 +3,7 @@
 #pragma once
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ public:
     /// A text asset (.json, .txt or .xml). Logs an error naming the path when it is missing.
     /// Small texts are cached by path until SetRoot or ClearCache.
     static std::optional<std::string> LoadText(std::string_view assetPath);
+    /// The same text without a copy: one shared string while the cache keeps it, so callers
+    /// may tell an unchanged text by its address. Null (logged) when missing.
+    static std::shared_ptr<const std::string> LoadSharedText(std::string_view assetPath);
 
     static void ClearCache();
 };

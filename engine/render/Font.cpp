@@ -97,19 +97,41 @@ bool Font::Place(int w, int h, int& page, SDL_Rect& at) {
         shelfY_ += shelfH_;
         shelfH_ = 0;
     }
-    if (pages_.empty() || shelfY_ + h + kPad > pageSide_) {
-        SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, pageSide_, pageSide_, 32, Texture::kFormat));
-        if (!s) return false;
-        SDL_FillRect(s.get(), nullptr, 0);
-        auto tex = Texture::FromSurface(std::move(s), /*smooth=*/false);
-        if (!tex) return false;
-        pages_.push_back(std::move(tex));
+    if (!pages_.empty() && shelfY_ + h + kPad > pageHeight_ && !GrowLastPage(shelfY_ + h + kPad)) pageHeight_ = 0;
+    if (pages_.empty() || pageHeight_ == 0) {
+        pages_.push_back(nullptr);
+        pageHeight_ = 0;
         shelfX_ = shelfY_ = shelfH_ = 0;
+        if (!GrowLastPage(h + kPad)) {
+            pages_.pop_back();
+            return false;
+        }
     }
     page = int(pages_.size()) - 1;
     at = {shelfX_ + kPad, shelfY_ + kPad, w, h};
     shelfX_ += w + kPad;
     shelfH_ = std::max(shelfH_, h + kPad);
+    return true;
+}
+
+bool Font::GrowLastPage(int need) {
+    int height = std::max(pageHeight_, std::min(pageSide_, 64));
+    while (height < need && height < pageSide_) height *= 2;
+    height = std::min(height, pageSide_);
+    if (height < need) return false;
+    if (height == pageHeight_ && pages_.back()) return true;
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, pageSide_, height, 32, Texture::kFormat));
+    if (!s) return false;
+    SDL_FillRect(s.get(), nullptr, 0);
+    if (const auto& old = pages_.back()) {
+        SDL_SetSurfaceBlendMode(old->Surface(), SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(old->Surface(), nullptr, s.get(), nullptr);
+    }
+    auto tex = Texture::FromSurface(std::move(s), /*smooth=*/false);
+    if (!tex) return false;
+    // Layouts look their pages up by index when they draw, so the taller copy takes its place.
+    pages_.back() = std::move(tex);
+    pageHeight_ = height;
     return true;
 }
 

@@ -53,6 +53,11 @@ private:
     TTF_Font* font_ = nullptr;
     int size_ = 0, ascent_ = 0, height_ = 0, lineSkip_ = 0;
     int pageSide_ = 512;
+    // The last page is as tall as its shelves need (doubling), up to pageSide_: a few labels of
+    // a large size do not hold a whole page of memory.
+    int pageHeight_ = 0;
+    /// Makes the last page at least `need` px tall; false when it would pass pageSide_.
+    bool GrowLastPage(int need);
     struct Metrics {
         int minx = 0, maxx = 0, advance = 0;
         bool provided = false;

@@ -2,12 +2,17 @@
 // references across scene loads, routines and delayed calls, data loading and its errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/Component.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/PropertyReader.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/data/Assets.h"
 #include "engine/testing/Harness.h"
 
 using namespace engine;
@@ -214,6 +219,51 @@ TEST_F(CoreTest, SceneLoadEndsObjectsButKeepsDontDestroyOnLoad) {
     h.Step();
     EXPECT_TRUE(b);
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "First");
+}
+
+// A restart builds its scene again from kept data: the objects are new, data errors are told
+// again, and a prefab read anew (its cache cleared) shows in the next build.
+TEST_F(CoreTest, AReloadedSceneIsBuiltAgainFromKeptDataUntilItsPrefabsAreReadAnew) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("carrom-core-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                                      "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+    fs::copy(Fixture().assetsDir, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    HarnessOptions o = Fixture();
+    o.assetsDir = dir;
+    {
+        Harness h(o);
+        Ref<GameObject> first = h.Find("W1/Knob");
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->GetComponent<Recorder>()->label, "knob-override");
+        ASSERT_TRUE(h.LoadScene("First"));
+        h.Step();
+        EXPECT_FALSE(first);
+        GameObject* again = h.Find("W1/Knob");
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->GetComponent<Recorder>()->label, "knob-override");
+        EXPECT_EQ(again->GetComponent<Recorder>()->target.get(), h.Find("W1")) << "references of the new copy";
+
+        ClearLoadErrors();
+        ASSERT_TRUE(h.LoadScene("Broken"));
+        ASSERT_TRUE(h.LoadScene("Broken"));
+        EXPECT_EQ(std::count_if(RecentLoadErrors().begin(), RecentLoadErrors().end(),
+                                [](const std::string& e) { return e.find("NoSuchThing") != std::string::npos; }),
+                  2);
+
+        // The widget's child gets another name on disk; once prefabs are read anew, the scene has it.
+        ASSERT_TRUE(h.LoadScene("First"));
+        std::string text = *Assets::LoadText("Prefabs/Widget");
+        text.replace(text.find("\"Knob\""), 6, "\"Grip\"");
+        text.replace(text.find("\"Knob\""), 6, "\"Grip\"");
+        std::ofstream(dir / "Prefabs/Widget.json") << text;
+        Assets::ClearCache();
+        Prefab::ClearCache();
+        ASSERT_TRUE(h.LoadScene("First"));
+        EXPECT_EQ(h.Find("W1/Knob"), nullptr);
+        EXPECT_NE(h.Find("W1/Grip"), nullptr);
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }
 
 TEST_F(CoreTest, ASceneThatCannotBeReadKeepsTheCurrentSceneAndSaysWhy) {

@@ -204,3 +204,34 @@ TEST_F(TextLayoutTest, MissingFontFallsBackToTheDefault) {
 }
 
 } // namespace
+
+namespace {
+
+// A large size's atlas page starts short and grows as glyphs come; glyphs placed before a growth
+// keep their pixels, and the page never passes its full side.
+TEST(FontAtlasTest, PagesGrowWithoutLosingGlyphs) {
+    rendertest::UseTestAssets();
+    auto font = Fonts::Get("Game-Regular", 120);
+    ASSERT_TRUE(font);
+    const Font::AtlasGlyph* a = font->Rasterise(U'A');
+    ASSERT_TRUE(a);
+    const SDL_Rect at = a->src;
+    const int page = a->page;
+    auto pixelsOf = [&](const Texture& t) {
+        std::vector<uint32_t> px;
+        for (int y = at.y; y < at.y + at.h; ++y)
+            for (int x = at.x; x < at.x + at.w; ++x)
+                px.push_back(static_cast<const uint32_t*>(t.Surface()->pixels)[y * t.Surface()->pitch / 4 + x]);
+        return px;
+    };
+    const int firstHeight = font->Page(page)->Height();
+    const auto before = pixelsOf(*font->Page(page));
+    EXPECT_LT(firstHeight, font->Page(page)->Width()) << "one line of glyphs needs no full page";
+    for (char32_t c = U'B'; c <= U'z'; ++c) font->Rasterise(c);
+    EXPECT_GT(font->Page(page)->Height(), firstHeight);
+    EXPECT_LE(font->Page(page)->Height(), font->Page(page)->Width());
+    EXPECT_EQ(pixelsOf(*font->Page(page)), before);
+    EXPECT_EQ(font->Rasterise(U'A')->src.x, at.x);
+}
+
+} // namespace
