@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/PropertyReader.h"
@@ -159,7 +161,9 @@ void Coin::GetTargetColliders() {
         spdlog::info("Score increased - In Level {} New Score = {}", levelNumber, stars);
         InitFlurry::LogFlurry(StarsEventName(levelNumber), "Level " + std::to_string(levelNumber), std::to_string(stars));
         if (HomeSceneScript* hub = HomeSceneScript::Instance()) {
-            hub->CountStars(stars - thisLevelScore);
+            // Only stars not yet in the total: a rebuilt table may hold more than the best it shows.
+            int counted = std::max(thisLevelScore, hub->CountedStars(levelName));
+            if (stars > counted) hub->CountStars(stars - counted);
             hub->SetScore(levelName, stars);
         }
     }
@@ -265,11 +269,14 @@ void Coin::BackFromRewardAd() {
     }
     spdlog::info("#");
     if (HomeSceneScript* hub = HomeSceneScript::Instance(); hub && !playtest) {
-        int t = hub->ScoreOf(LevelName());
-        hub->CountStars(3 - t);
+        int t = std::max(hub->ScoreOf(LevelName()), hub->CountedStars(LevelName()));
+        if (t < 3) hub->CountStars(3 - t);
         hub->SetScore(LevelName(), 3);
     }
     spdlog::info("0");
+    // The words follow the stars shown.
+    if (engine::GameObject* praise = FindPath("PopUp/Background/Praise"))
+        if (auto* text = praise->GetComponent<engine::Text>()) text->SetText("Awesome");
     ShowAdsButton::SpreadPopupButtons();
     if (engine::GameObject* video = FindPath("RewardAd1")) video->SetActive(false);
 }
