@@ -1,6 +1,7 @@
 #include "game/editor/LevelCreatorObject.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/PropertyReader.h"
@@ -65,8 +66,33 @@ engine::Vector3 LevelCreatorObject::PointerWorld(const engine::PointerEventData&
     return cam->ScreenToWorldPoint({e.position.x, e.position.y, 0});
 }
 
+LevelCreatorObject* LevelCreatorObject::TopmostAt(engine::Vector2 p) {
+    LevelCreate* lc = LevelCreate::LC();
+    engine::Transform* board = lc && lc->LevelObject ? &lc->LevelObject->transform() : nullptr;
+    LevelCreatorObject* best = nullptr;
+    int bestRank = -1;
+    for (engine::Collider2D* c : engine::Physics2D::OverlapPointAll(p, engine::LayerMask::MaskOf("Touch"))) {
+        auto* o = c->gameObject().GetComponentInParent<LevelCreatorObject>();
+        if (!o || o->destroyed()) continue;
+        bool onBoard = board && o->transform().parent() == board;
+        int rank = onBoard ? o->transform().GetSiblingIndex() : std::numeric_limits<int>::max();
+        if (rank > bestRank) {
+            best = o;
+            bestRank = rank;
+        }
+    }
+    return best;
+}
+
 void LevelCreatorObject::OnPointerDown(const engine::PointerEventData& e) {
-    worldPos = PointerWorld(e);
+    routed_.reset();
+    engine::Vector3 at = PointerWorld(e);
+    if (LevelCreatorObject* top = TopmostAt({at.x, at.y}); top && top != this) {
+        routed_ = top;
+        top->OnPointerDown(e);
+        return;
+    }
+    worldPos = at;
     raycastHit2D = engine::Physics2D::Raycast({worldPos.x, worldPos.y}, {zero.x, zero.y}, 500,
                                               engine::LayerMask::MaskOf("Touch"));
     if (raycastHit2D) dt = static_cast<float>(engine::Time::frameCount());
@@ -77,6 +103,10 @@ void LevelCreatorObject::OnPointerDown(const engine::PointerEventData& e) {
 void LevelCreatorObject::OnBeginDrag(const engine::PointerEventData&) {}
 
 void LevelCreatorObject::OnDrag(const engine::PointerEventData& e) {
+    if (routed_) {
+        routed_->OnDrag(e);
+        return;
+    }
     if (!raycastHit2D) return;
     engine::Vector3 p = PointerWorld(e);
     worldPos = {p.x, p.y, kEditorZ};
@@ -92,7 +122,13 @@ void LevelCreatorObject::OnDrag(const engine::PointerEventData& e) {
     }
 }
 
-void LevelCreatorObject::OnPointerUp(const engine::PointerEventData&) {
+void LevelCreatorObject::OnPointerUp(const engine::PointerEventData& e) {
+    if (routed_) {
+        engine::Ref<LevelCreatorObject> to = routed_;
+        routed_.reset();
+        to->OnPointerUp(e);
+        return;
+    }
     if (!raycastHit2D) return;
     dt = (static_cast<float>(engine::Time::frameCount()) - dt) * engine::Time::deltaTime();
     if (dt < kTapSeconds) {

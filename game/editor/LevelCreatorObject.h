@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/input/EventSystem.h"
 #include "engine/physics/RaycastHit2D.h"
 #include "game/trickshot/GameManager.h"
@@ -73,6 +74,9 @@ public:
 
     /// The world point of a pointer at depth 0.
     static engine::Vector3 PointerWorld(const engine::PointerEventData& eventData);
+    /// Of the editor objects whose touch colliders hold p, the one on top: the handle, else the
+    /// one added to the board last. nullptr when none.
+    static LevelCreatorObject* TopmostAt(engine::Vector2 p);
 
 protected:
     /// The common start: editor depth, initPos, the touch trigger.
@@ -83,6 +87,8 @@ protected:
     virtual bool Startable() const { return false; }
 
     bool running_ = false;
+    /// A press that landed here but belongs to an object above this one goes on to that one.
+    engine::Ref<LevelCreatorObject> routed_;
     engine::Vector3 authoredPos_;
     float authoredRot_ = 0;
     engine::Vector3 dragFinger_;

@@ -75,10 +75,12 @@ TEST_F(Journey, BuildTestSaveReplaceUploadFetchDeleteAndPlay) {
 
     // Build: a wall in the top-left corner, widened and turned; a block in the top-right one.
     engine::GameObject* wall = Add("Wall");
-    engine::GameObject* block = Add("BreakableObstacle");
-    ASSERT_TRUE(wall && block);
+    ASSERT_NE(wall, nullptr);
     DragTo(*wall, {-4.5f, 5, 0});
+    engine::GameObject* block = Add("BreakableObstacle");
+    ASSERT_NE(block, nullptr);
     DragTo(*block, {4.5f, 5, 0});
+    EXPECT_NEAR(wall->transform().position().x, -4.5f, 1e-3f);
     TapOn(*wall);
     Panel("Bigger");
     Panel("ScaleUI/X");

@@ -65,6 +65,21 @@ TEST_F(Editor, AQuickTapOpensThePanelAndALongPressDoesNot) {
     EXPECT_FALSE(PanelOpen());
 }
 
+TEST_F(Editor, ATapOnObjectsThatOverlapOpensTheOneOnTop) {
+    Open();
+    engine::GameObject* wall = Add("Wall");
+    ASSERT_NE(wall, nullptr);
+    DragTo(*wall, {0.8f, 2.6f, 0}); // over the target's edge
+    TapOn(*wall);
+    ASSERT_TRUE(PanelOpen());
+    EXPECT_EQ(lc()->BehaviourPanel->lco.get(), wall->GetComponent<Carrom::LevelCreatorObject>());
+    Panel("Close");
+    h().DragWorld({0.8f, 2.6f, 0}, {-3, 4, 0}, 30);
+    h().Step();
+    EXPECT_NEAR(wall->transform().position().x, -3, 1e-3f) << "the drag moves the wall, not the target";
+    EXPECT_EQ(OnBoard("Target")->transform().position().xy(), (engine::Vector2{0, 2}));
+}
+
 TEST_F(Editor, PanelScalesFromTheCurrentScaleWithAFloorAndRotatesInSteps) {
     Open();
     engine::GameObject* wall = Add("Wall");
@@ -111,10 +126,12 @@ TEST_F(Editor, AScaleDragFollowsTheFingersTravel) {
 
 TEST_F(Editor, StartedObstaclesAreSavedWhereTheAuthorPutThem) {
     Open();
+    // Each new object starts in the middle, on top of the one before: moved away first.
     engine::GameObject* mover = Add("MovingObstacle");
-    engine::GameObject* rotor = Add("RotatingObstacle");
-    ASSERT_TRUE(mover && rotor);
+    ASSERT_NE(mover, nullptr);
     DragTo(*mover, {3, 4, 0});
+    engine::GameObject* rotor = Add("RotatingObstacle");
+    ASSERT_NE(rotor, nullptr);
     DragTo(*rotor, {-2, -1, 0});
     const Vector3 dragged = mover->transform().position(), turned = rotor->transform().position();
     EXPECT_NEAR(dragged.x, 3, 1e-3f);

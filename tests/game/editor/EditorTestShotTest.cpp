@@ -31,9 +31,10 @@ protected:
 TEST_F(TestShot, ABrokenBlockComesBackAndSaveWritesTheBoardAsItWas) {
     Open();
     engine::GameObject* block = Add("BreakableObstacle");
-    engine::GameObject* mover = Add("MovingObstacle");
-    ASSERT_TRUE(block && mover);
+    ASSERT_NE(block, nullptr);
     DragTo(*block, {0, -4.5f, 0});
+    engine::GameObject* mover = Add("MovingObstacle");
+    ASSERT_NE(mover, nullptr);
     DragTo(*mover, {3, 4, 0});
     const Vector3 blockAt = block->transform().position(), moverAt = mover->transform().position();
     lc()->Save();
