@@ -283,7 +283,10 @@ engine::Routine MoreAppsThumb::DownloadData() {
 }
 
 engine::Routine MoreAppsThumb::IsVersionIncreased() {
-    if (!NetworkReported() || TC::Server().empty()) co_return;
+    if (!NetworkReported() || TC::Server().empty()) {
+        PluginManager::Log(TC::Server().empty() ? "no cross-promotion server configured" : "no network reported");
+        co_return;
+    }
     auto req = engine::Http::Get(TC::VERSION_URL(), Limits(TC::kMaxVersionBytes));
     ++networkRequests;
     co_await req;

@@ -151,3 +151,19 @@ TEST_F(CrossPromoTest, BottomPanelShowsUpToThreeDifferentAppsWithTheirOwnLinks) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CrossPromoConfig, TheShippedConfigurationPointsAtTheLocalLevelServer) {
+    engine::testing::HarnessOptions o;
+    o.sets = {"network.reachability=none"};  // look, do not ask
+    engine::testing::Harness h(o);
+    ASSERT_TRUE(h.ok());
+    EXPECT_EQ(TavroPlugin::TavroPluginConfig::Server(), "http://127.0.0.1:8080/crosspromo");
+    EXPECT_EQ(TavroPlugin::TavroPluginConfig::InternetCheckSites().size(), 3u);
+    const auto xml = ReadFile(fs::path(CARROM_SOURCE_DIR) / "tools/level-server/static/crosspromo" /
+                              (std::string(".") + TavroPlugin::TavroPluginConfig::XML_PATH));
+    EXPECT_NE(xml.find("Imagelink=\"http://127.0.0.1:8080/crosspromo/images/"), std::string::npos);
+}
+
+}  // namespace
