@@ -106,6 +106,17 @@ TEST_F(CrossPromoTest, OnePluginObjectForTheWholeRun) {
         if (obj && !obj->destroyed() && obj->GetComponent<PluginManager>()) ++plugins;
     EXPECT_EQ(plugins, 1);
     EXPECT_NE(first->Resources, nullptr);
+
+    // Without the plugin object, asking for the plugin's services is a log line, not a crash.
+    engine::Destroy(&first->gameObject());
+    harness_->Step(2);
+    ASSERT_EQ(PluginManager::Instance(), nullptr);
+    bool called = false;
+    Utilities::CheckInternetConnection([&](bool) { called = true; });
+    Utilities::GetDataFromCacheOrInternetOrAssets(Url("/crosspromo"), "x.txt", [&](auto) { called = true; });
+    harness_->Step(5);
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(harness_->LogContains("no plugin object"));
 }
 
 TEST_F(CrossPromoTest, BottomPanelShowsUpToThreeDifferentAppsWithTheirOwnLinks) {
