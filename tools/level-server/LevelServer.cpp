@@ -328,6 +328,9 @@ bool LevelServer::Start() {
     }
     s.server.WidenBacklog();
     s.thread = std::thread([&s] { s.server.listen_after_bind(); });
+    // Serving when Start returns; and the library's stop() does nothing before the loop runs, so
+    // a Stop right after Start would otherwise never end.
+    for (int i = 0; i < 5000 && !s.server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 
@@ -337,6 +340,7 @@ void LevelServer::Stop() {
     if (!impl_) return;
     Impl& s = *impl_;
     if (!s.thread.joinable()) return;
+    for (int i = 0; i < 5000 && !s.server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     s.server.stop();
     s.thread.join();
 }

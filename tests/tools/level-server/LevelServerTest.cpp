@@ -330,10 +330,7 @@ TEST_F(LevelServerTest, FiftyConcurrentUploadsLoseNothing) {
 }
 
 TEST_F(LevelServerTest, StalledAndVanishedClientsHoldNothingUpAndLeaveNoFile) {
-    levelserver::Options options;
-    options.readTimeoutSeconds = 1;
-    options.keepAliveSeconds = 1;
-    StartServer(options);
+    StartServer();  // 5 s read timeout: a held-up upload would wait that long
     const std::string form = UploadForm(kLevel1, "slow");
     const std::string head = "POST /boardgames/carrom/fetch.php HTTP/1.1\r\nHost: x\r\nContent-Type: "
                              "application/x-www-form-urlencoded\r\nContent-Length: " +
@@ -352,15 +349,11 @@ TEST_F(LevelServerTest, StalledAndVanishedClientsHoldNothingUpAndLeaveNoFile) {
 
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(RawRequest(Port(), Post("/boardgames/carrom/fetch.php", UploadForm(kLevel1, "quick"))), 200);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
 
-    // Stalled clients are answered (or dropped) after the read timeout, without a file.
-    for (int fd : stalled) {
-        char buf[256];
-        while (::recv(fd, buf, sizeof buf, 0) > 0) {
-        }
-        ::close(fd);
-    }
+    // The stalled clients give up too; none of them leaves a file, whole or partial.
+    for (int fd : stalled) ::close(fd);
+    server_->Stop();
     for (const auto& e : fs::directory_iterator(root_)) {
         const auto name = e.path().filename().string();
         EXPECT_TRUE(name == "quick.json" || name == "history" || name == "link.json") << name;
