@@ -11,6 +11,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/data/Assets.h"
+#include "engine/platform/Threads.h"
 
 namespace engine {
 
@@ -200,7 +201,8 @@ AudioClip::~AudioClip() {
 }
 
 bool AudioClip::ready() {
-    if (!chunk_ && !decodeFailed_ && !decoding_.valid() && Audio::deviceOpen() && length_ > kBackgroundDecodeSeconds) {
+    if (platform::kBackgroundThreads && !chunk_ && !decodeFailed_ && !decoding_.valid() && Audio::deviceOpen() &&
+        length_ > kBackgroundDecodeSeconds) {
         // First use of a long clip: decode it off the main thread; the source starts it when done.
         std::string path = file_.string();
         decoding_ = std::async(std::launch::async, [path] {

@@ -1,0 +1,34 @@
+// Offline cache of one published version. The build writes the version and the file list in;
+// a new version is a new sw.js, which the browser installs next to the old one, then activates.
+'use strict';
+var VERSION = '@VERSION@';
+var FILES = @FILES@;
+var CACHE = 'carrom-' + VERSION;
+
+self.addEventListener('install', function (event) {
+  event.waitUntil(caches.open(CACHE).then(function (cache) {
+    // Fetched past the HTTP cache, so a new version never stores an old file.
+    return cache.addAll(FILES.map(function (f) { return new Request(f, { cache: 'reload' }); }));
+  }).then(function () { return self.skipWaiting(); }));
+});
+
+self.addEventListener('activate', function (event) {
+  event.waitUntil(caches.keys().then(function (keys) {
+    return Promise.all(keys.filter(function (k) { return k.indexOf('carrom-') === 0 && k !== CACHE; })
+      .map(function (k) { return caches.delete(k); }));
+  }).then(function () { return self.clients.claim(); }));
+});
+
+self.addEventListener('fetch', function (event) {
+  var req = event.request;
+  if (req.method !== 'GET') return;
+  var url = new URL(req.url);
+  // Level and cross-promotion servers go to the network as they are.
+  if (url.origin !== self.location.origin) return;
+  event.respondWith(caches.open(CACHE).then(function (cache) {
+    var key = req.mode === 'navigate' ? './' : req;
+    return cache.match(key, { ignoreSearch: req.mode === 'navigate' }).then(function (hit) {
+      return hit || fetch(req);
+    });
+  }));
+});
