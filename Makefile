@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: deps play test bench build clean
+.PHONY: deps play test bench build clean web web-serve web-test web-bench
 
 deps:
 	@./scripts/install-deps.sh
@@ -23,6 +23,19 @@ bench: deps
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench -j $(JOBS)
 	./bench/run.sh build/bench
+
+# The browser build (build/web/), served on loopback, its browser tests and benchmarks.
+web:
+	JOBS=$(JOBS) ./scripts/web.sh build
+
+web-serve: web
+	./scripts/web.sh serve $(or $(PORT),8080)
+
+web-test: web
+	./scripts/web.sh test
+
+web-bench: web
+	./scripts/web.sh bench
 
 clean:
 	rm -rf build

@@ -26,7 +26,7 @@ after(async () => {
 });
 
 const CONTENT = '/LevelCanvas/ScrollView/Content/LevelButton(Clone)';
-const POPUP = ['PopUp/Background/Star1', 'PopUp/Background/Star2', 'PopUp/Background/Star3'];
+const POPUP = [1, 2, 3].map((i) => `Coin>PopUp/Background/Star${i}`);
 const BUTTON_STARS = [1, 2, 3].map((i) => `${CONTENT}/Stars/Star${i}/Full`);
 
 async function shown(game, paths) {
@@ -73,7 +73,7 @@ for (const shape of SHAPES) {
       await game.scene('TrickShot');
       await game.page.waitForTimeout(500);
 
-      const [dx, dy] = solutions.Level1.drag;
+      const [dx, dy] = shape.level1Drag || solutions.Level1.drag;
       const from = await game.worldToPage(-dx / 2, -dy / 2);
       const to = await game.worldToPage(dx / 2, dy / 2);
       await game.drag(from, to);

@@ -117,7 +117,7 @@ EMSCRIPTEN_KEEPALIVE int carrom_web_scene_index() {
 }
 
 // A read-only view of the running game as JSON, for the page's automation: the scene and frame
-// figures, and for each "|"-separated object path whether it is active, where it is on screen
+// figures, and for each "|"-separated object path (see below) whether it is active, where it is on screen
 // (CSS pixels from the canvas's top left, the coordinates a pointer uses) and its colour's alpha.
 EMSCRIPTEN_KEEPALIVE const char* carrom_web_query(const char* paths) {
     static std::string out;
@@ -140,7 +140,14 @@ EMSCRIPTEN_KEEPALIVE const char* carrom_web_query(const char* paths) {
         std::string path = all.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
         start = bar == std::string::npos ? all.size() + 1 : bar + 1;
         nlohmann::json o;
-        GameObject* g = GameObject::Find(path);
+        // "Name>child/path": the object named Name wherever it is, then a path below it.
+        GameObject* g = nullptr;
+        if (size_t gt = path.find('>'); gt != std::string::npos) {
+            if (GameObject* base = GameObject::Find(path.substr(0, gt)))
+                if (Transform* t = base->transform().Find(path.substr(gt + 1))) g = &t->gameObject();
+        } else {
+            g = GameObject::Find(path);
+        }
         o["found"] = g != nullptr;
         if (g) {
             o["active"] = g->activeInHierarchy();
