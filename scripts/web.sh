@@ -39,11 +39,15 @@ build() {
   cp build/web-obj/carrom.js build/web-obj/carrom.wasm build/web-obj/carrom.data "$out/"
   cp web/page/index.html web/page/boot.js web/page/manifest.webmanifest "$out/"
   cp web/icons/*.png "$out/icons/"
+  # The privacy and terms pages open in the browser beside the game.
+  mkdir -p "$out/assets/Pages"
+  cp assets/Pages/*.html "$out/assets/Pages/"
   # The offline cache is named after the files' contents: a new build is a new version.
   local files=(./ index.html boot.js carrom.js carrom.wasm carrom.data manifest.webmanifest)
   for f in "$out"/icons/*.png; do files+=("icons/$(basename "$f")"); done
+  for f in "$out"/assets/Pages/*.html; do files+=("assets/Pages/$(basename "$f")"); done
   local version
-  version="$(cd "$out" && cat index.html boot.js carrom.js carrom.wasm carrom.data manifest.webmanifest icons/*.png | sha256sum | cut -c1-12)"
+  version="$(cd "$out" && cat index.html boot.js carrom.js carrom.wasm carrom.data manifest.webmanifest icons/*.png assets/Pages/*.html | sha256sum | cut -c1-12)"
   local list
   list="$(printf '"%s",' "${files[@]}")"
   sed -e "s/@VERSION@/$version/" -e "s|@FILES@|[${list%,}]|" web/page/sw.js >"$out/sw.js"
@@ -61,6 +65,11 @@ case "${1:-build}" in
   build) build ;;
   serve) node web/test/serve.mjs "$out" "${2:-8080}" ;;
   test) npm_deps; node web/test/browser-test.mjs "$out" ;;
-  bench) npm_deps; node web/test/bench.mjs "$out" ;;
+  bench)
+    npm_deps
+    # The native game for the frame-time floor.
+    cmake --preset release >/dev/null
+    cmake --build --preset release -j "$JOBS" --target carrom
+    node web/test/bench.mjs "$out" build/release/carrom ;;
   *) echo "usage: $0 build|serve [port]|test|bench" >&2; exit 2 ;;
 esac

@@ -2,7 +2,6 @@
 // offline cache. The game itself is carrom.js + carrom.wasm + carrom.data.
 (function () {
   'use strict';
-  var opened = performance.now();
   function $(id) { return document.getElementById(id); }
   function show(id, text) {
     var el = $(id);
@@ -30,7 +29,8 @@
     var mark = function () {
       if (!firstFrame && Module._carrom_web_scene_index && Module._carrom_web_scene_index() >= 0) {
         firstFrame = true;
-        window.carromFirstFrameMs = performance.now() - opened;
+        // From the start of the page's navigation.
+        window.carromFirstFrameMs = performance.now();
         return;
       }
       requestAnimationFrame(mark);

@@ -7,8 +7,9 @@ var CACHE = 'carrom-' + VERSION;
 
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) {
-    // Fetched past the HTTP cache, so a new version never stores an old file.
-    return cache.addAll(FILES.map(function (f) { return new Request(f, { cache: 'reload' }); }));
+    // Checked with the server (a file the page has just loaded costs a "not modified"), so a new
+    // version never stores an old file.
+    return cache.addAll(FILES.map(function (f) { return new Request(f, { cache: 'no-cache' }); }));
   }).then(function () { return self.skipWaiting(); }));
 });
 

@@ -6,6 +6,7 @@ import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
+import crypto from 'node:crypto';
 import { fileURLToPath } from 'node:url';
 
 const TYPES = {
@@ -27,14 +28,16 @@ export function serve(root, port = 0) {
     if (file !== root && !file.startsWith(root + path.sep)) { res.writeHead(403).end(); return; }
     fs.readFile(file, (err, body) => {
       if (err) { res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found'); return; }
-      const headers = { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
+      const etag = '"' + crypto.createHash('sha1').update(body).digest('hex').slice(0, 16) + '"';
+      const headers = { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache', ETag: etag };
+      stats.requests += 1;
+      if (req.headers['if-none-match'] === etag) { res.writeHead(304, headers).end(); return; }
       if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
         body = zlib.gzipSync(body, { level: 9 });
         headers['Content-Encoding'] = 'gzip';
       }
       headers['Content-Length'] = body.length;
       stats.bytes += body.length;
-      stats.requests += 1;
       res.writeHead(200, headers);
       res.end(req.method === 'HEAD' ? undefined : body);
     });

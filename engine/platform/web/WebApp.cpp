@@ -92,6 +92,10 @@ bool Start(AppOptions options) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    // "?renderer=software" draws as the desktop's software path does (benchmarks compare the two);
+    // otherwise the page draws with WebGL.
+    if (EM_ASM_INT({ return /[?&]renderer=software\b/.test(location.search) ? 1 : 0; }))
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     WantedSize(options.width, options.height);
     if (!App::Init(options)) return false;
     FollowCanvasSize();
@@ -165,6 +169,12 @@ EMSCRIPTEN_KEEPALIVE const char* carrom_web_query(const char* paths) {
     j["objects"] = objects;
     out = j.dump();
     return out.c_str();
+}
+
+// Starts the frame-time figure again (a benchmark, once the screen it measures is showing).
+EMSCRIPTEN_KEEPALIVE void carrom_web_reset_frame_stats() {
+    web::St().frameMsTotal = 0;
+    web::St().framesTimed = 0;
 }
 
 // World point to the page's CSS pixels, for shots aimed in world units.

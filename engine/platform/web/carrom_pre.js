@@ -33,7 +33,11 @@
   Module.carromPersistNow = persist;
   Module.carromStorageBusy = function () { return dirty || syncing; };
 
-  function underData(path) { return typeof path === 'string' && (path === DATA || path.indexOf(DATA + '/') === 0); }
+  // The developer log changes every few frames and is no progress: it rides along with the next
+  // real change instead of costing a write of its own.
+  function underData(path) {
+    return typeof path === 'string' && (path === DATA || path.indexOf(DATA + '/') === 0) && !/\/carrom\.log$/.test(path);
+  }
   function watch(name, pathOf) {
     var original = FS[name];
     FS[name] = function () {
