@@ -27,8 +27,11 @@ self.addEventListener('fetch', function (event) {
   // Level and cross-promotion servers go to the network as they are.
   if (url.origin !== self.location.origin) return;
   event.respondWith(caches.open(CACHE).then(function (cache) {
-    var key = req.mode === 'navigate' ? './' : req;
-    return cache.match(key, { ignoreSearch: req.mode === 'navigate' }).then(function (hit) {
+    // The game's own address (with or without index.html or a query) is the cached page; any
+    // other page (privacy, terms) is itself.
+    var scope = new URL(self.registration.scope).pathname;
+    var start = req.mode === 'navigate' && (url.pathname === scope || url.pathname === scope + 'index.html');
+    return cache.match(start ? './' : req, { ignoreSearch: start }).then(function (hit) {
       return hit || fetch(req);
     });
   }));

@@ -131,3 +131,18 @@ test('a refused storage says so on screen, and the game still plays', async () =
     await game.context.close();
   }
 });
+
+test('the consent popup\'s privacy link opens the shipped page beside the game', async () => {
+  const game = await newGame(browser, SHAPES[0], url);
+  try {
+    await game.scene('HomeScene');
+    const opened = game.context.waitForEvent('page', { timeout: 10000 });
+    await game.tapObject('/PrivacyPolicyPopup/Panel/PolicyLink');
+    const page = await opened;
+    await page.waitForLoadState();
+    assert.match(page.url(), /\/assets\/Pages\/privacy\.html$/);
+    assert.match(await page.title() + (await page.textContent('body')), /privacy/i);
+  } finally {
+    await game.context.close();
+  }
+});

@@ -94,7 +94,7 @@ bool Start(AppOptions options) {
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
     // "?renderer=software" draws as the desktop's software path does (benchmarks compare the two);
     // otherwise the page draws with WebGL.
-    if (EM_ASM_INT({ return /[?&]renderer=software\b/.test(location.search) ? 1 : 0; }))
+    if (EM_ASM_INT({ return location.search.indexOf('renderer=software') >= 0 ? 1 : 0; }))
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     WantedSize(options.width, options.height);
     if (!App::Init(options)) return false;
