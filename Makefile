@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: deps play test bench build clean server fuzz soak
+.PHONY: deps play test bench build clean server fuzz soak web web-serve web-test web-bench
 
 deps:
 	@./scripts/install-deps.sh
@@ -48,6 +48,19 @@ soak: deps
 	cmake --build --preset test -j $(JOBS) --target test_engine_storage test_soak test_game_classic
 	cd build/test && CARROM_SOAK_MATCHES=$(SOAK_MATCHES) ./tests/test_game_classic --gtest_filter='Soak.*'
 	./scripts/soak.sh build/test
+
+# The browser build (build/web/), served on loopback, its browser tests and benchmarks.
+web:
+	JOBS=$(JOBS) ./scripts/web.sh build
+
+web-serve: web
+	./scripts/web.sh serve $(or $(PORT),8000)
+
+web-test: web
+	./scripts/web.sh test
+
+web-bench: web
+	./scripts/web.sh bench
 
 clean:
 	rm -rf build

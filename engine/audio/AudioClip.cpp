@@ -11,6 +11,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/data/Assets.h"
+#include "engine/platform/Threads.h"
 
 namespace engine {
 

@@ -49,6 +49,14 @@ std::string ForDesktop(const std::string& url, const std::string& scheme) {
     const std::string prefix = "market://details";
     if (scheme == "market" && url.compare(0, prefix.size(), prefix) == 0)
         return "https://play.google.com/store/apps/details" + url.substr(prefix.size());
+#if defined(__EMSCRIPTEN__)
+    // The browser build's page serves the shipped pages beside the game, under assets/.
+    if (scheme == "file") {
+        auto rel = std::filesystem::path(url.substr(std::string_view("file://").size()))
+                       .lexically_relative(State().assetsPath);
+        return "assets/" + rel.generic_string();
+    }
+#endif
     return url;
 #endif
 }
