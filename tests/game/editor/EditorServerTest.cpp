@@ -91,13 +91,15 @@ TEST_F(EditorServer, NamesOutsideTheRuleAreRefusedBeforeAnythingIsSent) {
     FakeServer server;
     Open({server.Url()});
     engine::Prefs::SetString("JSON_STRING", kStored);
+    // Other services of the scene (the more-apps refresh) may have a request of their own running.
+    const auto running = engine::Http::ActiveCount();
     for (const char* name : {"", "../x", "a b", "a/b", "..", "%2e%2e", "C:\\x", "/etc/passwd", "Hello.json"}) {
         lc()->stringToEdit = name;
         lc()->jsonName = name;
         lc()->UploadJson();
         lc()->LoadJSONParse();
         lc()->DeleteFile();
-        EXPECT_EQ(engine::Http::ActiveCount(), 0u) << name;
+        EXPECT_EQ(engine::Http::ActiveCount(), running) << name;
         EXPECT_TRUE(Told("letters, digits")) << name;
     }
     EXPECT_EQ(server.requests(), 0);
