@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: deps play test bench build clean server
+.PHONY: deps play test bench build clean server fuzz soak
 
 deps:
 	@./scripts/install-deps.sh
@@ -19,6 +19,7 @@ test: deps
 	cmake --build --preset test -j $(JOBS)
 	cd build/test && ctest --output-on-failure -j $(JOBS) --timeout 600
 
+
 bench: deps
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench -j $(JOBS)
@@ -31,6 +32,22 @@ SERVER_ARGS ?=
 server: build
 	./build/release/tools/level-server/level-server --host 127.0.0.1 --port 8080 --root "$(LEVELS_DIR)" \
 		--static tools/level-server/static $(SERVER_ARGS)
+
+# Every fuzz program for FUZZ_SECONDS each (default 30), JOBS at a time.
+fuzz:
+	@./scripts/install-deps.sh --fuzz
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS) --target fuzz_targets
+	JOBS=$(JOBS) ./scripts/fuzz.sh build/fuzz
+
+# The long crash, kill and random-shot suites and the seeded classic-match soak (SOAK_MATCHES
+# matches per board); make test runs their short forms.
+SOAK_MATCHES ?= 20
+soak: deps
+	cmake --preset test >/dev/null
+	cmake --build --preset test -j $(JOBS) --target test_engine_storage test_soak test_game_classic
+	cd build/test && CARROM_SOAK_MATCHES=$(SOAK_MATCHES) ./tests/test_game_classic --gtest_filter='Soak.*'
+	./scripts/soak.sh build/test
 
 clean:
 	rm -rf build

@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
     engine::AppOptions o;
     CLI::App cli{"Carrom: trick-shot levels and classic carrom"};
     std::string size = "540x960";
-    std::string dataDir, assetsDir, screenshot;
+    std::string dataDir, assetsDir, screenshot, bake;
     cli.add_option("--data-dir", dataDir, "Folder for progress, settings and caches (default $XDG_DATA_HOME/carrom)");
     cli.add_option("--assets-dir", assetsDir, "Folder of the shipped assets (default: found beside the binary)");
     cli.add_option("--size", size, "Window size in pixels, WxH (portrait)")->check([](const std::string& s) {
@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     cli.add_option("--level", o.level, "Trick-shot level to open (with --scene)");
     cli.add_option("--screenshot", screenshot, "Save the last frame as PNG (with --frames)");
     cli.add_option("--set", o.sets, "Override a configuration value, key.path=value (repeatable)");
+    cli.add_option("--bake-rasters", bake, "Write the pictures rasterised in this run to DIR (the build's baked set)");
     cli.add_flag("--quiet", o.quietLog, "Only warnings and errors on the console");
     CLI11_PARSE(cli, argc, argv);
 
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     o.dataDir = dataDir;
     o.assetsDir = assetsDir;
     o.screenshot = screenshot;
+    o.bakeRasters = bake;
     if (!engine::App::Init(o)) {
         std::fprintf(stderr, "carrom: start-up failed; see the log above\n");
         engine::App::Shutdown();

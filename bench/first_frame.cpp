@@ -1,11 +1,15 @@
-// Time from process start to the first frame drawn: runs the built game headless for one frame
-// (build/<preset>/carrom beside this program's folder) several times and reports the median
-// time until the game marks its first drawn frame. Prints "BENCH first_frame_ms <median> ms".
+// Time from process start to the first frame drawn, against a floor: runs the built game headless
+// for one frame (build/<preset>/carrom beside this program's folder) with a fresh data folder and
+// with a warm one, alternated with the bare SDL program bench/sdl_floor at the same size, and
+// reports the medians and the ratios. The files are in the page cache for every run.
+// Prints first_frame_ms (warm), first_frame_fresh_ms, sdl_floor_first_frame_ms, the ratios and the
+// peak memory of a fresh start at 1080 x 1920.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <unistd.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -21,19 +25,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path g_game;
-fs::path g_dataDir;
-std::vector<double> g_runsMs;
+fs::path g_game, g_floor;
+fs::path g_dataDir;  // kept between runs: the warm start
+fs::path g_scratch;  // parent of the fresh data folders
+std::vector<double> g_warmMs, g_freshMs, g_floorMs;
+int g_fresh = 0;
+double g_lastPeakMb = 0;  // peak resident memory of the last run
+double g_phonePeakMb = 0;
 
 // The start scene when the game has one, else the demo scene.
-std::vector<std::string> GameArgs() {
-    std::vector<std::string> a = {g_game.string(), "--headless", "--frames", "1", "--quiet", "--data-dir", g_dataDir.string()};
+std::vector<std::string> GameArgs(const fs::path& dataDir) {
+    std::vector<std::string> a = {g_game.string(), "--headless", "--frames", "1", "--quiet", "--data-dir", dataDir.string()};
     if (!fs::exists(fs::path(CARROM_SOURCE_DIR) / "assets/Scenes/HomeScene.json")) {
         a.push_back("--scene");
         a.push_back("Demo");
     }
     return a;
 }
+
+// The floor draws at the game's default window size.
+std::vector<std::string> FloorArgs() { return {g_floor.string(), "540", "960"}; }
 
 // Time from spawning the game to its first drawn frame (the game writes a mark on stdout when
 // CARROM_FIRST_FRAME_MARK is set), in ms; negative when the game failed. Shutdown is not counted.
@@ -68,42 +79,73 @@ double RunOnce(const std::vector<std::string>& args) {
     }
     close(fds[0]);
     int status = 0;
-    waitpid(pid, &status, 0);
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    g_lastPeakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
 }
 
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// One round: the floor, the game with a new data folder, the game with the kept one; alternated
+// so a change in the machine's load falls on all three alike.
 void BM_FirstFrame(benchmark::State& state) {
-    if (!fs::exists(g_game)) {
-        state.SkipWithError(("no game binary at " + g_game.string()).c_str());
+    if (!fs::exists(g_game) || !fs::exists(g_floor)) {
+        state.SkipWithError(("no game or floor binary beside " + g_game.parent_path().string()).c_str());
         return;
     }
-    auto args = GameArgs();
-    RunOnce(args); // warms the file cache and creates the data folder
+    RunOnce(FloorArgs());
+    RunOnce(GameArgs(g_dataDir)); // warms the file cache and fills the kept data folder
     for (auto _ : state) {
-        double ms = RunOnce(args);
-        if (ms < 0) {
-            state.SkipWithError("the game failed to start");
+        double floor = RunOnce(FloorArgs());
+        fs::path fresh = g_scratch / ("fresh-" + std::to_string(g_fresh++));
+        double freshMs = RunOnce(GameArgs(fresh));
+        double warm = RunOnce(GameArgs(g_dataDir));
+        std::error_code ec;
+        fs::remove_all(fresh, ec);
+        if (floor < 0 || freshMs < 0 || warm < 0) {
+            state.SkipWithError("the game or the floor failed to start");
             return;
         }
-        g_runsMs.push_back(ms);
-        state.SetIterationTime(ms / 1000);
+        g_floorMs.push_back(floor);
+        g_freshMs.push_back(freshMs);
+        g_warmMs.push_back(warm);
+        state.SetIterationTime(warm / 1000);
     }
+    // Memory: a fresh start at a phone's full size.
+    auto phone = GameArgs(g_scratch / "phone");
+    phone.insert(phone.begin() + 1, {"--size", "1080x1920"});
+    if (RunOnce(phone) >= 0) g_phonePeakMb = g_lastPeakMb;
 }
-BENCHMARK(BM_FirstFrame)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstFrame)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    g_game = fs::absolute(fs::path(argv[0])).parent_path().parent_path() / "carrom";
-    g_dataDir = fs::temp_directory_path() / ("carrom-first-frame-" + std::to_string(getpid()));
+    const fs::path dir = fs::absolute(fs::path(argv[0])).parent_path();
+    g_game = dir.parent_path() / "carrom";
+    g_floor = dir / "sdl_floor";
+    g_scratch = fs::temp_directory_path() / ("carrom-first-frame-" + std::to_string(getpid()));
+    g_dataDir = g_scratch / "warm";
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::error_code ec;
-    fs::remove_all(g_dataDir, ec);
-    if (g_runsMs.empty()) return 1;
-    std::sort(g_runsMs.begin(), g_runsMs.end());
-    std::printf("BENCH first_frame_ms %.1f ms\n", g_runsMs[g_runsMs.size() / 2]);
+    fs::remove_all(g_scratch, ec);
+    if (g_warmMs.empty()) return 1;
+    const double warm = Median(g_warmMs), fresh = Median(g_freshMs), floor = Median(g_floorMs);
+    std::printf("BENCH first_frame_ms %.1f ms\n", warm);
+    std::printf("BENCH first_frame_fresh_ms %.1f ms\n", fresh);
+    std::printf("BENCH sdl_floor_first_frame_ms %.1f ms\n", floor);
+    std::printf("BENCH first_frame_warm_vs_sdl_floor %.2f x\n", warm / floor);
+    std::printf("BENCH first_frame_fresh_vs_sdl_floor %.2f x\n", fresh / floor);
+    if (g_phonePeakMb > 0) std::printf("BENCH rss_start_1080x1920_mb %.1f MB\n", g_phonePeakMb);
+    // The goal figure: the worse of the two starts.
+    std::printf("BENCH first_frame_vs_sdl_floor %.2f x\n", std::max(warm, fresh) / floor);
     return 0;
 }

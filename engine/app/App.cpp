@@ -20,7 +20,9 @@
 #include "engine/net/Http.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DesktopServices.h"
+#include "engine/platform/Services.h"
 #include "engine/platform/Device.h"
+#include "engine/render/RasterCache.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Prefs.h"
 
@@ -75,6 +77,18 @@ bool App::Init(const AppOptions& options) {
     Application::SetPersistentDataPath(options_.dataDir);
     Application::SetStreamingAssetsPath(options_.assetsDir);
     Config::Load(options_.assetsDir / "config.json", options_.dataDir / "config.json", options_.sets);
+    if (!options_.bakeRasters.empty()) {
+        RasterCache::SetFolders(options_.bakeRasters);
+    } else if (options_.rasterCache) {
+        std::vector<fs::path> baked;
+        if (char* base = SDL_GetBasePath()) {
+            baked.push_back(fs::path(base) / "rasters");
+            SDL_free(base);
+        }
+        RasterCache::SetFolders(options_.dataDir / "rasters", std::move(baked));
+    } else {
+        RasterCache::Reset();
+    }
     if (options_.desktopServices) platform::InstallDesktopServices();
     std::string reach = Config::GetString("network.reachability", "auto");
     if (reach == "none") Device::SetReachabilityOverride(Reachability::NotReachable);
@@ -97,6 +111,7 @@ bool App::Init(const AppOptions& options) {
     if (!SceneManager::LoadBuildTable()) return false;
     std::string start = options_.scene.empty() ? "0" : options_.scene;
     initialised_ = true;
+    saveFailureShown_ = false;
     if (startHook_ && startHook_(options_)) return true;
     if (!SceneManager::LoadSceneNow(start)) {
         spdlog::error("cannot load the start scene '{}'", start);
@@ -144,6 +159,11 @@ void App::Frame(double dt) {
     World::ApplyDestroys();
     SceneManager::ApplyPendingLoad();
     Prefs::EndOfFrame();
+    // The player hears of a failing disk once, until saving works again; the changes stay in
+    // memory and are written by the first frame that can.
+    if (Prefs::SaveFailing() && !saveFailureShown_)
+        Services::Toast().Show("Your progress could not be saved. Free some space on your device.", "LENGTH_LONG");
+    saveFailureShown_ = Prefs::SaveFailing();
     Input::BeginFrame();
 }
 
@@ -156,6 +176,7 @@ void App::Shutdown() {
     Prefs::Close();
     systems::ResetModules();
     systems::ShutdownPresentation();
+    RasterCache::Reset();
     EventSystem::Reset();
     Input::Reset();
     SDL_Quit();

@@ -30,6 +30,12 @@ struct AppOptions {
     bool audio = true;
     /// The desktop ads, analytics, toast and review services; off keeps what is installed.
     bool desktopServices = true;
+    /// Rasterised pictures are read from the baked set beside the binary and from, and kept in,
+    /// "rasters" in the data folder. Off rasterises every picture (tests).
+    bool rasterCache = true;
+    /// Non-empty: rasters made in this run are written to this folder (the build's baked set),
+    /// and no stored raster is read.
+    std::filesystem::path bakeRasters;
 };
 
 class App {
@@ -59,6 +65,7 @@ private:
     static inline bool initialised_ = false;
     static inline double accumulator_ = 0;
     static inline bool firstFrameMarked_ = false;
+    static inline bool saveFailureShown_ = false;
 };
 
 } // namespace engine

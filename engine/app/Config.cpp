@@ -77,8 +77,7 @@ void ApplySet(const std::string& set) {
         return;
     }
     std::string text = set.substr(eq + 1);
-    Json value = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (value.is_discarded()) value = text;
+    Json value = ParseJson(text).value_or(Json(text));
 
     Json* node = &RootRef();
     for (size_t i = 0; i + 1 < parts.size(); ++i) {

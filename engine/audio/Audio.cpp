@@ -26,6 +26,7 @@ struct State {
     int channels = 0;
     std::vector<std::uint64_t> channelSerial; // the voice each channel was last given
     std::uint64_t nextSerial = 1;
+    std::uint64_t musicSerial = 0; // the voice the music stream was last given
     std::vector<PlayRecord> log;
 };
 
@@ -68,6 +69,8 @@ void Audio::Shutdown() {
     State& s = St();
     if (!s.open) return;
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    s.musicSerial = 0;
     // Decoded sounds are in the device's format; a later device decodes them again.
     AudioClip::ReleaseSamples();
     Mix_CloseAudio();
@@ -120,8 +123,26 @@ Voice Audio::Start(Mix_Chunk* chunk, int loops, float volume) {
     return v;
 }
 
+Voice Audio::StartMusic(Mix_Music* music, int loops, float volume) {
+    State& s = St();
+    Voice v;
+    if (!s.open || !music) return v;
+    Mix_VolumeMusic(MixVolume(volume));
+    if (Mix_PlayMusic(music, loops) < 0) {
+        spdlog::warn("cannot play music: {}", Mix_GetError());
+        s.musicSerial = 0;
+        return v;
+    }
+    v.music = true;
+    v.channel = 0;
+    v.serial = s.nextSerial++;
+    s.musicSerial = v.serial;
+    return v;
+}
+
 bool Audio::Playing(const Voice& v) {
     State& s = St();
+    if (v.music) return s.open && s.musicSerial == v.serial && Mix_PlayingMusic() != 0;
     if (v.channel < 0) return Time::unscaledTime() < v.ends;
     return s.open && v.channel < s.channels && s.channelSerial[static_cast<size_t>(v.channel)] == v.serial &&
            Mix_Playing(v.channel) != 0;
@@ -129,6 +150,11 @@ bool Audio::Playing(const Voice& v) {
 
 void Audio::Halt(const Voice& v) {
     State& s = St();
+    if (v.music) {
+        if (s.open && s.musicSerial == v.serial) Mix_HaltMusic();
+        if (s.musicSerial == v.serial) s.musicSerial = 0;
+        return;
+    }
     if (v.channel < 0 || !s.open || v.channel >= s.channels) return;
     if (s.channelSerial[static_cast<size_t>(v.channel)] != v.serial) return;
     Mix_HaltChannel(v.channel);
@@ -137,6 +163,10 @@ void Audio::Halt(const Voice& v) {
 
 void Audio::SetVolume(const Voice& v, float volume) {
     if (!Playing(v) || v.channel < 0) return;
+    if (v.music) {
+        Mix_VolumeMusic(MixVolume(volume));
+        return;
+    }
     Mix_Volume(v.channel, MixVolume(volume));
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
 
@@ -26,6 +27,8 @@ struct Voice {
     std::uint64_t serial = 0;
     /// Without a device: when it ends, in unscaled seconds (infinity when looping).
     double ends = 0;
+    /// On the mixer's one music stream rather than a channel.
+    bool music = false;
 };
 
 class Audio {
@@ -46,6 +49,9 @@ public:
     // the sound it was given; channels are reused once free.
     /// Plays on a free channel (more are allocated when all are busy). loops: -1 forever.
     static Voice Start(Mix_Chunk* chunk, int loops, float volume);
+    /// Plays a stream on the mixer's one music stream, ending the stream that played there.
+    /// loops: -1 forever, else the number of times through.
+    static Voice StartMusic(Mix_Music* music, int loops, float volume);
     static bool Playing(const Voice& v);
     static void Halt(const Voice& v);
     static void SetVolume(const Voice& v, float volume);

@@ -15,11 +15,6 @@
 namespace engine {
 
 namespace {
-// Clips longer than this decode in the background when loaded.
-constexpr float kBackgroundDecodeSeconds = 4.f;
-} // namespace
-
-namespace {
 // Sound files above this are refused rather than read whole (the longest music loop is ~1 MB).
 constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 
@@ -185,39 +180,32 @@ void AudioClip::ClearCache() { C().clips.clear(); }
 
 void AudioClip::ReleaseSamples() {
     for (auto& [key, clip] : C().clips) {
-        if (clip && clip->decoding_.valid()) clip->chunk();
-        if (!clip || !clip->chunk_) continue;
-        Mix_FreeChunk(clip->chunk_);
+        if (!clip) continue;
+        if (clip->chunk_) Mix_FreeChunk(clip->chunk_);
         clip->chunk_ = nullptr;
+        if (clip->music_) Mix_FreeMusic(clip->music_);
+        clip->music_ = nullptr;
     }
 }
 
 AudioClip::~AudioClip() {
-    if (decoding_.valid()) {
-        if (Mix_Chunk* c = decoding_.get(); c && c != chunk_) Mix_FreeChunk(c);
-    }
     if (chunk_) Mix_FreeChunk(chunk_);
+    if (music_) Mix_FreeMusic(music_);
 }
 
-bool AudioClip::ready() {
-    if (!chunk_ && !decodeFailed_ && !decoding_.valid() && Audio::deviceOpen() && length_ > kBackgroundDecodeSeconds) {
-        // First use of a long clip: decode it off the main thread; the source starts it when done.
-        std::string path = file_.string();
-        decoding_ = std::async(std::launch::async, [path] {
-                        return Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
-                    }).share();
+Mix_Music* AudioClip::music() {
+    if (music_ || openFailed_ || !Audio::deviceOpen()) return music_;
+    music_ = Mix_LoadMUS(file_.string().c_str());
+    if (!music_) {
+        openFailed_ = true;
+        spdlog::error("audio clip '{}' ({}) cannot be streamed: {}", assetPath_, file_.string(), Mix_GetError());
     }
-    return !decoding_.valid() || decoding_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    return music_;
 }
 
 Mix_Chunk* AudioClip::chunk() {
     if (chunk_ || decodeFailed_ || !Audio::deviceOpen()) return chunk_;
-    if (decoding_.valid()) {
-        chunk_ = decoding_.get();
-        decoding_ = {};
-    } else {
-        chunk_ = Mix_LoadWAV_RW(SDL_RWFromFile(file_.string().c_str(), "rb"), 1);
-    }
+    chunk_ = Mix_LoadWAV_RW(SDL_RWFromFile(file_.string().c_str(), "rb"), 1);
     if (!chunk_) {
         decodeFailed_ = true;
         spdlog::error("audio clip '{}' ({}) cannot be decoded: {}", assetPath_, file_.string(), Mix_GetError());

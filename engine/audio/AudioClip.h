@@ -1,13 +1,15 @@
 // A sound loaded by asset path ("Sounds/Impact", "Music/PellmarClip"), WAV or Ogg Vorbis.
+// Short sounds are decoded whole on first play; long ones (music) are streamed from the file as
+// they play, so neither start-up nor memory pays for decoding a whole loop.
 #pragma once
 #include <filesystem>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
 
@@ -18,7 +20,7 @@ public:
     static std::shared_ptr<AudioClip> Load(std::string_view assetPath);
     /// Forgets every clip (tests; a new assets folder).
     static void ClearCache();
-    /// Frees decoded samples of every cached clip (the device is closing).
+    /// Frees decoded samples and open streams of every cached clip (the device is closing).
     static void ReleaseSamples();
 
     ~AudioClip();
@@ -34,9 +36,14 @@ public:
     /// Samples decoded for the open device, decoding on first use; nullptr without a device
     /// or when decoding failed (logged once).
     Mix_Chunk* chunk();
-    /// False while a long clip is still being decoded in the background (the first call on a
-    /// long clip starts that decoding).
-    bool ready();
+    /// Long clips play as a stream (see music()) rather than as decoded samples.
+    bool streamed() const { return length_ > kStreamSeconds; }
+    /// The clip opened as a stream (only its headers are read), on first use; nullptr without
+    /// a device or when the file cannot be opened (logged once).
+    Mix_Music* music();
+
+    /// Clips longer than this, in seconds, are streamed.
+    static constexpr float kStreamSeconds = 4.f;
 
     /// Reads the length from a WAV or Ogg file's headers; nullopt when the bytes are not one.
     static std::optional<float> ReadLength(const std::string& bytes, std::string& why);
@@ -49,8 +56,8 @@ private:
     float length_ = 0;
     Mix_Chunk* chunk_ = nullptr;
     bool decodeFailed_ = false;
-    // Long clips (music) decode off the main thread so start-up does not wait for them.
-    std::shared_future<Mix_Chunk*> decoding_;
+    Mix_Music* music_ = nullptr;
+    bool openFailed_ = false;
 };
 
 } // namespace engine

@@ -58,27 +58,11 @@ void AudioSource::Play() {
         return;
     }
     Audio::Halt(main_);
-    waitingForClip_ = false;
-    if (!clip->ready()) {
-        // Music still decoding: start it as soon as it is, counting as playing meanwhile.
-        waitingForClip_ = true;
-        main_ = {};
-        main_.ends = std::numeric_limits<double>::infinity();
-        Audio::Record({clip->name(), Effective(1), false, loop, name(), Time::frameCount()});
-        return;
-    }
-    main_ = Audio::Start(clip->chunk(), loop ? -1 : 0, Effective(1));
+    main_ = clip->streamed() ? Audio::StartMusic(clip->music(), loop ? -1 : 1, Effective(1))
+                             : Audio::Start(clip->chunk(), loop ? -1 : 0, Effective(1));
     if (main_.channel < 0)
         main_.ends = loop ? std::numeric_limits<double>::infinity() : Time::unscaledTime() + clip->length();
     Audio::Record({clip->name(), Effective(1), false, loop, name(), Time::frameCount()});
-}
-
-void AudioSource::Update() {
-    if (!waitingForClip_ || !clip || !clip->ready()) return;
-    waitingForClip_ = false;
-    main_ = Audio::Start(clip->chunk(), loop ? -1 : 0, Effective(1));
-    if (main_.channel < 0)
-        main_.ends = loop ? std::numeric_limits<double>::infinity() : Time::unscaledTime() + clip->length();
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
@@ -100,7 +84,6 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
 void AudioSource::Stop() {
     Audio::Halt(main_);
     main_ = {};
-    waitingForClip_ = false;
     for (auto& s : oneShots_) Audio::Halt(s.voice);
     oneShots_.clear();
 }

@@ -41,8 +41,6 @@ public:
     void Read(PropertyReader& r) override;
     void OnEnable() override;
     void OnDisable() override;
-    /// Starts a main sound that waited for its clip to finish decoding.
-    void Update() override;
     ~AudioSource() override;
 
 private:
@@ -51,7 +49,6 @@ private:
     float volume_ = 1;
     bool mute_ = false;
     Voice main_;
-    bool waitingForClip_ = false;
     struct OneShot {
         Voice voice;
         float scale = 1;

@@ -11,6 +11,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/data/Assets.h"
+#include "engine/data/Json.h"
 
 namespace engine {
 
@@ -51,7 +52,7 @@ void MergeComponents(Json& target, const Json& patch, const std::string& where, 
     for (auto& [type, props] : patch.items()) {
         Json* found = nullptr;
         for (auto& c : list)
-            if (c.is_object() && c.value("type", "") == type) {
+            if (ReadString(Member(c, "type")) == type) {
                 found = &c;
                 break;
             }
@@ -92,7 +93,7 @@ Json* FindByPath(Json& node, std::string_view path) {
         Json* next = nullptr;
         if (at->contains("children") && (*at)["children"].is_array())
             for (auto& c : (*at)["children"])
-                if (c.is_object() && c.value("name", "") == part) {
+                if (ReadString(Member(c, "name")) == part) {
                     next = &c;
                     break;
                 }
@@ -196,11 +197,13 @@ namespace {
 
 std::shared_ptr<const Prefab> ParsePrefab(std::string_view text, const std::string& file, std::vector<std::string>& errors,
                                           int depth) {
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        errors.push_back(file + ": not valid JSON");
+    std::string why;
+    auto parsed = ParseJson(text, &why, {.name = file});
+    if (!parsed) {
+        errors.push_back(file + ": not valid JSON: " + why);
         return nullptr;
     }
+    const Json& doc = *parsed;
     if (!doc.is_object()) {
         errors.push_back(file + ": expected an object node at the top");
         return nullptr;
@@ -228,12 +231,14 @@ public:
     Builder(LoadContext& ctx, std::shared_ptr<const Json> doc) : ctx_(ctx), doc_(std::move(doc)) {}
 
     GameObject* Build(const Json& node, Transform* parent, GameObject* scope, const std::string& where) {
-        auto owned = std::make_unique<GameObject>(node.value("name", std::string("GameObject")));
+        const Json* name = Member(node, "name");
+        auto owned = std::make_unique<GameObject>(ReadString(name, "GameObject"));
         GameObject* g = owned.get();
         World::Register(std::move(owned));
         World::MoveToScene(g, SceneManager::GetActiveScene());
         built_.push_back(g);
-        if (node.value(kScopeKey, false)) scope = g;
+        if (name && !name->is_string()) ctx_.Error(where + ".name", "expected a string");
+        if (const Json* s = Member(node, kScopeKey); s && s->is_boolean() && s->get<bool>()) scope = g;
         g->source = std::make_shared<PrefabNode>(PrefabNode{ctx_.file, doc_, &node});
 
         if (auto it = node.find("tag"); it != node.end()) {

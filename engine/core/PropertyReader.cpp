@@ -1,5 +1,7 @@
 #include "engine/core/PropertyReader.h"
 
+#include "engine/data/Json.h"
+
 #include <cstdlib>
 
 namespace engine {
@@ -45,7 +47,7 @@ int PropertyReader::Int(std::string_view name, int def) const {
         Error(name, "expected a number");
         return def;
     }
-    return static_cast<int>(v->get<double>());
+    return ReadInt(v, def);
 }
 
 bool PropertyReader::Bool(std::string_view name, bool def) const {

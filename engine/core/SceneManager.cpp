@@ -8,6 +8,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/World.h"
 #include "engine/data/Assets.h"
+#include "engine/data/Json.h"
 
 namespace engine {
 
@@ -26,8 +27,10 @@ bool SceneManager::LoadBuildTable(std::string* error) {
     };
     auto text = Assets::LoadText("Scenes/build");
     if (!text) return fail("scene table not found");
-    Json doc = Json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return fail("not a JSON object");
+    std::string why;
+    auto parsed = ParseObject(*text, &why, {.name = "Scenes/build"});
+    if (!parsed) return fail("not a JSON object: " + why);
+    const Json& doc = *parsed;
     std::vector<Entry> table;
     auto read = [&](const char* key, bool indexed) {
         auto it = doc.find(key);
@@ -39,7 +42,7 @@ bool SceneManager::LoadBuildTable(std::string* error) {
                 return fail(std::string(key) + "[" + std::to_string(i) + "].name: expected a scene name");
             Entry en;
             en.name = e["name"].get<std::string>();
-            en.asset = e.value("asset", "Scenes/" + en.name);
+            en.asset = ReadString(Member(e, "asset"), "Scenes/" + en.name);
             en.buildIndex = indexed ? static_cast<int>(i) : -1;
             table.push_back(std::move(en));
         }
@@ -103,13 +106,10 @@ bool SceneManager::LoadSceneNow(int buildIndex) {
 }
 
 bool SceneManager::Build(const Entry& e) {
-    Scene* keep = KeepAliveScene();
-    World::DestroySceneObjects([keep](const Scene* s) { return s != keep; });
-    if (active_) retired_.push_back(std::move(active_));
-    active_ = std::make_unique<Scene>(e.name, e.buildIndex);
+    // Read and parse first: a scene that cannot be built leaves the current one playing.
     auto text = Assets::LoadText(e.asset);
     if (!text) {
-        spdlog::error("{}: scene file not found", e.asset);
+        spdlog::error("{}: scene file not found or unreadable; staying in '{}'", e.asset, GetActiveScene()->name());
         return false;
     }
     // A level restart reloads its scene; the same text is not parsed again.
@@ -120,15 +120,21 @@ bool SceneManager::Build(const Entry& e) {
     static std::map<std::string, Parsed> parsed;
     Parsed& cached = parsed[(Assets::Root() / e.asset).string()];
     if (!cached.doc || cached.text != *text) {
-        auto fresh = std::make_shared<Json>(Json::parse(*text, nullptr, false));
-        if (fresh->is_discarded()) {
-            spdlog::error("{}: not valid JSON", e.asset);
+        std::string why;
+        auto doc = ParseJson(*text, &why, {.name = e.asset});
+        if (!doc) {
+            spdlog::error("{}: not valid JSON; staying in '{}': {}", e.asset, GetActiveScene()->name(), why);
             cached = {};
             return false;
         }
-        cached = {*text, std::move(fresh)};
+        cached = {*text, std::make_shared<Json>(std::move(*doc))};
     }
     std::shared_ptr<const Json> doc = cached.doc;
+
+    Scene* keep = KeepAliveScene();
+    World::DestroySceneObjects([keep](const Scene* s) { return s != keep; });
+    if (active_) retired_.push_back(std::move(active_));
+    active_ = std::make_unique<Scene>(e.name, e.buildIndex);
     BuildSceneObjects(doc, e.asset);
     for (auto& fn : loaded_) fn(*active_);
     return true;

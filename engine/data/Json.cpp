@@ -3,31 +3,216 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <vector>
+
+#include <spdlog/spdlog.h>
 
 namespace engine {
 
-std::optional<Json> ParseObject(std::string_view text, std::string* error) {
-    // The parser reports syntax errors only by exception; keep that inside this function.
-    Json doc;
-    try {
-        doc = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        if (error) {
-            // Keep the position and reason; drop the library's tag and its excerpt of the text,
-            // which can be long or hold a value that must not reach the log.
-            std::string_view what = e.what();
-            if (auto tag = what.find("] "); tag != std::string_view::npos) what.remove_prefix(tag + 2);
-            if (auto excerpt = what.find("; last read:"); excerpt != std::string_view::npos) {
-                what = what.substr(0, excerpt);
-            }
-            *error = what;
+namespace {
+
+// Line and column (from 1) of a byte offset, for messages.
+std::string LineColumn(std::string_view text, size_t offset) {
+    offset = std::min(offset, text.size());
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < offset; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
         }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// Builds the document from the parser's events, so that depth is bounded before memory or the
+// stack is spent on it, and a number no float can hold becomes null instead of an error. In
+// salvage mode each member of the top-level object is built aside and kept only once complete.
+class DomBuilder {
+public:
+    DomBuilder(std::string_view text, const JsonLimits& limits, bool salvage)
+        : text_(text), limits_(limits), salvage_(salvage) {}
+
+    bool null() { return Put(Json(nullptr)); }
+    bool boolean(bool b) { return Put(Json(b)); }
+    bool number_integer(std::int64_t i) { return Put(Json(i)); }
+    bool number_unsigned(std::uint64_t u) { return Put(Json(u)); }
+    bool number_float(double d, const std::string& token) {
+        if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+            Warn("number " + token.substr(0, 40) + " is too large; read as null");
+            return Put(Json(nullptr));
+        }
+        return Put(Json(d));
+    }
+    bool string(std::string& s) { return Put(Json(std::move(s))); }
+    bool binary(Json::binary_t&) { return Put(Json(nullptr)); }
+    bool start_object(std::size_t) { return Open(Json::object()); }
+    bool start_array(std::size_t) { return Open(Json::array()); }
+    bool key(std::string& k) {
+        key_ = std::move(k);
+        return true;
+    }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool parse_error(std::size_t position, const std::string& lastToken, const nlohmann::detail::exception& e) {
+        faultAt_ = position;
+        faultToken_ = lastToken;
+        overflow_ = e.id == 406;
+        // Keep the position and reason; drop the library's tag and its excerpt of the text, which
+        // can be long or hold a value that must not reach the log.
+        std::string_view what = e.what();
+        if (auto tag = what.find("] "); tag != std::string_view::npos) what.remove_prefix(tag + 2);
+        if (auto excerpt = what.find("; last read:"); excerpt != std::string_view::npos) what = what.substr(0, excerpt);
+        if (overflow_) what = "number out of range";
+        if (what.rfind("parse error at line", 0) == 0) error_ = std::string(what);
+        else error_ = std::string(what) + " at " + LineColumn(text_, position);
+        return false;
+    }
+
+    bool tooDeep() const { return tooDeep_; }
+    bool overflow() const { return overflow_; }
+    size_t faultAt() const { return faultAt_; }
+    const std::string& faultToken() const { return faultToken_; }
+    const std::string& error() const { return error_; }
+    Json& root() { return root_; }
+    int depth() const { return static_cast<int>(stack_.size()); }
+
+private:
+    // In salvage mode, the value being built for the current top-level member.
+    bool AtTopMember() const { return salvage_ && stack_.size() == 1; }
+
+    Json* Place(Json&& v) {
+        if (stack_.empty()) {
+            if (salvage_ && !v.is_object()) return nullptr;
+            root_ = std::move(v);
+            return &root_;
+        }
+        if (AtTopMember()) {
+            member_ = std::move(v);
+            return &member_;
+        }
+        Json& parent = *stack_.back();
+        if (parent.is_array()) {
+            parent.push_back(std::move(v));
+            return &parent.back();
+        }
+        Json& slot = parent[key_];
+        slot = std::move(v);
+        return &slot;
+    }
+    void Commit() { root_[memberKey_] = std::move(member_); }
+
+    bool Put(Json&& v) {
+        const bool top = AtTopMember();
+        if (top) memberKey_ = key_;
+        if (!Place(std::move(v))) return Refuse("top level is not an object");
+        if (top) Commit();
+        return true;
+    }
+    bool Open(Json&& v) {
+        if (static_cast<int>(stack_.size()) >= limits_.maxDepth) {
+            tooDeep_ = true;
+            return false;
+        }
+        if (AtTopMember()) memberKey_ = key_;
+        Json* slot = Place(std::move(v));
+        if (!slot) return Refuse("top level is not an object");
+        stack_.push_back(slot);
+        return true;
+    }
+    bool Close() {
+        stack_.pop_back();
+        if (AtTopMember()) Commit();
+        return true;
+    }
+    bool Refuse(const std::string& why) {
+        error_ = why;
+        return false;
+    }
+    void Warn(const std::string& what) {
+        if (limits_.name.empty() || warnings_++ >= 5) return;
+        spdlog::warn("{}: {}", limits_.name, what);
+    }
+
+    std::string_view text_;
+    const JsonLimits& limits_;
+    bool salvage_;
+    Json root_;
+    Json member_;
+    std::string key_, memberKey_;
+    std::vector<Json*> stack_;
+    bool tooDeep_ = false, overflow_ = false;
+    size_t faultAt_ = 0;
+    std::string faultToken_, error_;
+    int warnings_ = 0;
+};
+
+// Parses `text`; a number that overflows even a double stops the library's parser, so each one is
+// written over with null and the text parsed again (a few at most in any file we would keep).
+bool Run(std::string_view text, const JsonLimits& limits, bool salvage, Json& out, std::string& error) {
+    if (text.size() > limits.maxBytes) {
+        error = "too large (" + std::to_string(text.size()) + " bytes, at most " + std::to_string(limits.maxBytes) + ")";
+        return false;
+    }
+    std::string patched;
+    std::string_view current = text;
+    for (int pass = 0;; ++pass) {
+        DomBuilder b(current, limits, salvage);
+        const bool ok = Json::sax_parse(current.begin(), current.end(), &b);
+        if (ok) {
+            out = std::move(b.root());
+            error.clear();
+            return true;
+        }
+        if (b.overflow() && pass < 16) {
+            const size_t len = b.faultToken().size();
+            const size_t at = current.rfind(b.faultToken(), b.faultAt());
+            if (len >= 4 && at != std::string_view::npos) {
+                if (!limits.name.empty())
+                    spdlog::warn("{}: number {} at {} is too large; read as null", limits.name,
+                                 b.faultToken().substr(0, 40), LineColumn(current, at));
+                if (patched.empty()) patched.assign(text);
+                patched.replace(at, len, "null" + std::string(len - 4, ' '));
+                current = patched;
+                continue;
+            }
+        }
+        if (b.tooDeep()) error = "nested deeper than " + std::to_string(limits.maxDepth) + " levels";
+        else if (!b.error().empty()) error = b.error();
+        else error = "not valid JSON";
+        if (salvage && b.root().is_object()) out = std::move(b.root());
+        return false;
+    }
+}
+
+} // namespace
+
+std::optional<Json> ParseJson(std::string_view text, std::string* error, const JsonLimits& limits) {
+    Json doc;
+    std::string why;
+    if (!Run(text, limits, false, doc, why)) {
+        if (error) *error = why;
         return std::nullopt;
     }
-    if (!doc.is_object()) {
-        if (error) *error = std::string("top level is ") + doc.type_name() + ", not an object";
+    return doc;
+}
+
+std::optional<Json> ParseObject(std::string_view text, std::string* error, const JsonLimits& limits) {
+    auto doc = ParseJson(text, error, limits);
+    if (doc && !doc->is_object()) {
+        if (error) *error = std::string("top level is ") + doc->type_name() + ", not an object";
         return std::nullopt;
     }
+    return doc;
+}
+
+Json SalvageObject(std::string_view text, std::string* error, const JsonLimits& limits) {
+    Json doc = Json::object();
+    std::string why;
+    Run(text, limits, true, doc, why);
+    if (!doc.is_object()) doc = Json::object();
+    if (error) *error = why;
     return doc;
 }
 
@@ -55,7 +240,8 @@ const Json* Member(const Json& obj, std::string_view key) {
 
 float ReadFloat(const Json* v, float def) {
     if (!v || !v->is_number()) return def;
-    return static_cast<float>(v->get<double>());
+    const double d = v->get<double>();
+    return std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()) ? static_cast<float>(d) : def;
 }
 
 int ReadInt(const Json* v, int def) {

@@ -16,9 +16,28 @@ namespace engine {
 /// Member order is part of our data (levels, score table), so every document keeps it.
 using Json = nlohmann::ordered_json;
 
-/// Parses text whose top level must be an object. On failure returns nullopt and, when `error`
-/// is given, says why (with line and column for syntax errors).
-std::optional<Json> ParseObject(std::string_view text, std::string* error = nullptr);
+/// What a reader of outside text accepts. Our files nest about 16 deep and the largest is tens of
+/// kilobytes; the bounds keep a hostile or damaged file from exhausting the stack or the memory.
+struct JsonLimits {
+    size_t maxBytes = 16u << 20;
+    int maxDepth = 128;
+    /// Names the text in warnings ("Scenes/HomeScene"); empty keeps the parser quiet.
+    std::string_view name;
+};
+
+/// Parses one JSON value within `limits`; never throws. A number too large for a float (every
+/// number of our data is one) reads as null, with a warning naming the text and the line, so the
+/// reader of that field reports it and uses its default while the rest of the text is used. On
+/// failure returns nullopt and, when `error` is given, says why (with line and column).
+std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr, const JsonLimits& limits = {});
+
+/// ParseJson whose top level must be an object.
+std::optional<Json> ParseObject(std::string_view text, std::string* error = nullptr, const JsonLimits& limits = {});
+
+/// The members of a top-level object that were read in full before the text's first fault (a cut
+/// file, a flipped byte): what can still be used of a damaged document. An empty object when
+/// nothing could be read. `error` says what the fault was (empty when the text is whole).
+Json SalvageObject(std::string_view text, std::string* error = nullptr, const JsonLimits& limits = {});
 
 /// The index-th member of an object (in document order) or element of an array; nullptr when
 /// out of range or when `objOrArray` is neither.
@@ -34,8 +53,8 @@ const Json* Member(const Json& obj, std::string_view key);
 /// other value (or nullptr) reads as (0,0,0).
 Vector3 ReadVector3(const Json* v);
 
-/// Numbers only; nullptr or any other type gives `def`. ReadInt truncates toward zero and
-/// clamps to the 32-bit range.
+/// Numbers only; nullptr or any other type gives `def`, and so does a number outside float's
+/// range for ReadFloat. ReadInt truncates toward zero and clamps to the 32-bit range.
 float ReadFloat(const Json* v, float def = 0);
 int ReadInt(const Json* v, int def = 0);
 /// Strings only; nullptr or any other type gives `def`.

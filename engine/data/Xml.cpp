@@ -28,14 +28,25 @@ bool XmlDocument::Finish(const pugi::xml_parse_result& result, const std::string
     return false;
 }
 
+bool XmlDocument::Refuse(const std::string& what, std::string* err) {
+    loaded_ = false;
+    std::string message = what + ": larger than " + std::to_string(kMaxBytes) + " bytes; not read";
+    spdlog::error("XML {}", message);
+    if (err) *err = message;
+    return false;
+}
+
 bool XmlDocument::LoadFile(const std::filesystem::path& path, std::string* err) {
     // A fresh document each load: elements handed out earlier keep the old one.
     doc_ = std::make_shared<pugi::xml_document>();
+    std::error_code ec;
+    if (auto size = std::filesystem::file_size(path, ec); !ec && size > kMaxBytes) return Refuse(path.string(), err);
     return Finish(doc_->load_file(path.c_str()), path.string(), err);
 }
 
 bool XmlDocument::LoadString(std::string_view text, std::string* err) {
     doc_ = std::make_shared<pugi::xml_document>();
+    if (text.size() > kMaxBytes) return Refuse("text", err);
     return Finish(doc_->load_buffer(text.data(), text.size()), "text", err);
 }
 

@@ -34,6 +34,10 @@ private:
 
 class XmlDocument {
 public:
+    /// A document larger than this is refused unread: a list of a few apps is a few kilobytes,
+    /// and a parsed document takes several times its text in memory.
+    static constexpr size_t kMaxBytes = 4u << 20;
+
     /// On failure the document is empty and err (when given) says why, with the offset.
     bool LoadFile(const std::filesystem::path& path, std::string* err = nullptr);
     bool LoadString(std::string_view text, std::string* err = nullptr);
@@ -46,6 +50,7 @@ public:
 
 private:
     bool Finish(const pugi::xml_parse_result& result, const std::string& what, std::string* err);
+    bool Refuse(const std::string& what, std::string* err);
     std::shared_ptr<pugi::xml_document> doc_ = std::make_shared<pugi::xml_document>();
     bool loaded_ = false;
 };

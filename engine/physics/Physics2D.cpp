@@ -344,6 +344,7 @@ void Physics2D::Simulate(float dt) {
                 rb->pendingVelocity_ = {};
             }
             rb->moveTarget_.reset();
+            rb->ApplyTableFriction(dt);
             rb->WriteBack();
         }
     }

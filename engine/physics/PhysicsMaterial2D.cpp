@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/data/Assets.h"
+#include "engine/data/Json.h"
 
 namespace engine {
 
@@ -38,11 +39,13 @@ PhysicsMaterial2D PhysicsMaterial2D::FromJson(const Json& j, std::string_view wh
 std::optional<PhysicsMaterial2D> PhysicsMaterial2D::Load(std::string_view assetPath) {
     auto text = Assets::LoadText(assetPath);
     if (!text) return std::nullopt; // Assets logged the missing file
-    Json j = Json::parse(*text, nullptr, false);
-    if (j.is_discarded()) {
-        spdlog::error("physics material '{}' is not valid JSON", assetPath);
+    std::string why;
+    auto parsed = ParseJson(*text, &why, {.name = assetPath});
+    if (!parsed) {
+        spdlog::error("physics material '{}' is not valid JSON: {}", assetPath, why);
         return std::nullopt;
     }
+    const Json& j = *parsed;
     bool ok = false;
     PhysicsMaterial2D m = FromJson(j, assetPath, ok);
     if (!ok) return std::nullopt;

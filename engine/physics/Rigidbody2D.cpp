@@ -55,6 +55,7 @@ void Rigidbody2D::Read(PropertyReader& r) {
     useAutoMass_ = r.Bool("useAutoMass", useAutoMass_);
     nonNegative("linearDrag", linearDrag_);
     nonNegative("angularDrag", angularDrag_);
+    nonNegative("tableFriction", tableFriction_);
     gravityScale_ = r.Float("gravityScale", gravityScale_);
     freezeRotation_ = r.Bool("freezeRotation", freezeRotation_);
     bullet_ = r.Bool("bullet", bullet_);
@@ -316,6 +317,23 @@ void Rigidbody2D::Sleep() {
 
 void Rigidbody2D::WakeUp() {
     if (body_) body_->SetAwake(true);
+}
+
+bool Rigidbody2D::IsAtRest(float maxSqrSpeed) const {
+    if (!body_ || type_ == RigidbodyType2D::Static) return true;
+    const b2Vec2& v = body_->GetLinearVelocity();
+    const float w = body_->GetAngularVelocity();
+    return v.x * v.x + v.y * v.y < maxSqrSpeed && w * w < maxSqrSpeed;
+}
+
+void Rigidbody2D::ApplyTableFriction(float dt) {
+    if (!body_ || tableFriction_ <= 0 || type_ != RigidbodyType2D::Dynamic) return;
+    const float dv = tableFriction_ * dt;
+    b2Vec2 v = body_->GetLinearVelocity();
+    const float speed = v.Length();
+    if (speed > 0) body_->SetLinearVelocity(speed <= dv ? b2Vec2_zero : ((speed - dv) / speed) * v);
+    const float w = body_->GetAngularVelocity();
+    if (w != 0) body_->SetAngularVelocity(std::fabs(w) <= dv ? 0.f : w - std::copysign(dv, w));
 }
 
 bool Rigidbody2D::IsAwake() const { return body_ && body_->IsAwake(); }

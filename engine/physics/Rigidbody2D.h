@@ -39,6 +39,16 @@ public:
     /// Linear damping: each step the velocity is multiplied by 1 / (1 + dt · drag).
     float linearDrag() const { return linearDrag_; }
     void SetLinearDrag(float d);
+    /// Sliding friction of a table seen from above: a constant deceleration (world units per
+    /// second squared) against the motion, on top of the drag, that stops a body outright
+    /// instead of letting it creep. Spin slows by the same amount in radians per second squared.
+    float tableFriction() const { return tableFriction_; }
+    void SetTableFriction(float a) { tableFriction_ = a > 0 ? a : 0; }
+    /// Squared speed below which a body counts as at rest.
+    static constexpr float kRestSqrSpeed = 9.99999944e-11f;
+    /// At rest now (linear and angular speed), whether or not the solver has put it to sleep;
+    /// a body that is switched off, static or has no shape counts as at rest.
+    bool IsAtRest(float maxSqrSpeed = kRestSqrSpeed) const;
     float angularDrag() const { return angularDrag_; }
     void SetAngularDrag(float d);
     /// 0 by default: the boards are seen from above. Multiplies Physics2D::gravity().
@@ -94,12 +104,15 @@ private:
     void WriteBack();
     /// Sets the body's mass to `mass_` after its shapes changed.
     void ApplyMass();
+    /// One step of table friction, after the solver.
+    void ApplyTableFriction(float dt);
 
     RigidbodyType2D type_ = RigidbodyType2D::Dynamic;
     float mass_ = 1;
     bool useAutoMass_ = false;
     float linearDrag_ = 0;
     float angularDrag_ = 0.05f;
+    float tableFriction_ = 0;
     float gravityScale_ = 0;
     bool freezeRotation_ = false;
     bool bullet_ = false;

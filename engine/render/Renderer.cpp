@@ -310,6 +310,9 @@ void Renderer::DrawSprite(const Sprite& sprite, Vector2 centerPx, Vector2 sizePx
     if (!batchSdl_) return;
     Vector2 local[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
     float rad = rotationDeg * math::Deg2Rad;
+    // SDL's software geometry copies a quad whose corners line up with the pixel grid as a plain
+    // rectangle and loses a quarter turn's swap of the axes; a hair off the grid keeps it a turn.
+    if (software_ && turn != 0 && std::fmod(turn, 90.f) == 0) rad += 1e-4f;
     float cs = std::cos(rad), sn = std::sin(rad);
     SDL_FPoint p[4];
     for (int i = 0; i < 4; ++i) {

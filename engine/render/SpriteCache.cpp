@@ -1,5 +1,7 @@
 #include "engine/render/SpriteCache.h"
 
+#include "engine/data/Json.h"
+
 #include "engine/data/Assets.h"
 #include "engine/render/SvgImage.h"
 
@@ -8,6 +10,7 @@
 #include <spdlog/spdlog.h>
 
 #include <fstream>
+#include <sstream>
 #include <iterator>
 #include <system_error>
 #include <unordered_map>
@@ -65,12 +68,16 @@ struct Meta {
 Meta ReadMeta(const fs::path& file) {
     Meta m;
     if (!IsFile(file)) return m;
-    std::ifstream in(file);
-    auto j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        spdlog::error("Sprite: {} is not a JSON object; using defaults", file.string());
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string why;
+    auto parsed = ParseObject(text.str(), &why, {.maxBytes = 1u << 20});
+    if (!parsed) {
+        spdlog::error("Sprite: {} is not a JSON object ({}); using defaults", file.string(), why);
         return m;
     }
+    const Json& j = *parsed;
     auto numbers = [&](const char* key, size_t n, float* out) {
         if (!j.contains(key)) return;
         const auto& v = j[key];

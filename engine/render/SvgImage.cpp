@@ -1,5 +1,7 @@
 #include "engine/render/SvgImage.h"
 
+#include "engine/render/RasterCache.h"
+
 #include <SDL_image.h>
 #include <spdlog/spdlog.h>
 
@@ -45,11 +47,19 @@ std::optional<Vector2> DeclaredSize(const std::vector<uint8_t>& bytes) {
     return Vector2{std::round(w), std::round(h)};
 }
 
-SurfacePtr Rasterise(const std::vector<uint8_t>& bytes, int w, int h) {
+// A raster of w x h (the document's own size when w is 0), from the raster cache when it has
+// one; a new raster is stored there in the texture layout when `keep` is set.
+SurfacePtr Rasterise(const std::vector<uint8_t>& bytes, uint64_t key, int w, int h, bool keep = true) {
+    if (w > 0)
+        if (SurfacePtr cached = RasterCache::Find(key, w, h)) return cached;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!rw) return nullptr;
     SurfacePtr s(w > 0 ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_LoadSVG_RW(rw));
     SDL_RWclose(rw);
+    if (s && keep && w > 0 && s->w == w && s->h == h) {
+        if (s->format->format != Texture::kFormat) s.reset(SDL_ConvertSurfaceFormat(s.get(), Texture::kFormat, 0));
+        if (s) RasterCache::Store(key, *s);
+    }
     return s;
 }
 
@@ -71,10 +81,11 @@ std::shared_ptr<SvgImage> SvgImage::FromBytes(std::vector<uint8_t> bytes, std::s
         return nullptr;
     }
     auto img = std::shared_ptr<SvgImage>(new SvgImage());
+    img->key_ = RasterCache::ContentKey(bytes);
     if (auto size = DeclaredSize(bytes)) {
         img->natural_ = *size;
     } else {
-        SurfacePtr natural = Rasterise(bytes, 0, 0);
+        SurfacePtr natural = Rasterise(bytes, img->key_, 0, 0);
         if (!natural || natural->w <= 0 || natural->h <= 0) {
             spdlog::error("Sprite: cannot read SVG {}: {}", name, natural ? "empty size" : IMG_GetError());
             return nullptr;
@@ -91,7 +102,7 @@ std::shared_ptr<SvgImage> SvgImage::FromBytes(std::vector<uint8_t> bytes, std::s
 const std::shared_ptr<Texture>& SvgImage::NaturalRaster() {
     if (!naturalRaster_) {
         int w = std::max(1, int(natural_.x)), h = std::max(1, int(natural_.y));
-        naturalRaster_ = Texture::FromSurface(Rasterise(bytes_, w, h));
+        naturalRaster_ = Texture::FromSurface(Rasterise(bytes_, key_, w, h));
         if (!naturalRaster_) spdlog::error("Sprite: cannot rasterise SVG {}: {}", name_, IMG_GetError());
     }
     return naturalRaster_;
@@ -114,27 +125,38 @@ std::shared_ptr<Texture> SvgImage::RasterAt(float scale) {
         }
     }
     if (requests_.size() > 64) requests_.clear();
-    if (++requests_[Key(ew, eh)] >= kSettleRequests) return RasterOfSize(ew, eh);
+    int& asked = ++requests_[Key(ew, eh)];
+    if (asked >= kSettleRequests) return RasterOfSize(ew, eh);
+    // A size met before (another start) is on disk: exact from the first frame.
+    if (asked == 1)
+        if (SurfacePtr stored = RasterCache::Find(key_, ew, eh)) return Keep(ew, eh, Texture::FromSurface(std::move(stored)));
 
     int bucket = BucketOf(scale);
     if (bucket == 0) return NaturalRaster();
     double s = std::exp2(bucket / 4.0);
     auto [bw, bh] = fit(std::ceil(natural_.x * s), std::ceil(natural_.y * s));
-    return RasterOfSize(bw, bh);
+    // A stand-in until the size settles: a large one is not worth keeping on disk (the exact
+    // raster will be), a small one is, for a sprite that is always on the move.
+    return RasterOfSize(bw, bh, int64_t(bw) * bh <= kKeptStandInPixels);
 }
 
-std::shared_ptr<Texture> SvgImage::RasterOfSize(int w, int h) {
+std::shared_ptr<Texture> SvgImage::RasterOfSize(int w, int h, bool keep) {
     for (auto& r : rasters_) {
         if (r.w == w && r.h == h) {
             r.lastUse = useClock_;
             return r.texture;
         }
     }
-    auto tex = Texture::FromSurface(Rasterise(bytes_, w, h));
+    auto tex = Texture::FromSurface(Rasterise(bytes_, key_, w, h, keep));
     if (!tex) {
         spdlog::error("Sprite: rasterising SVG {} at {}x{} failed: {}", name_, w, h, IMG_GetError());
         return NaturalRaster();
     }
+    return Keep(w, h, std::move(tex));
+}
+
+std::shared_ptr<Texture> SvgImage::Keep(int w, int h, std::shared_ptr<Texture> tex) {
+    if (!tex) return NaturalRaster();
     Raster entry{w, h, tex, useClock_};
     if (rasters_.size() >= kKeptRasters) {
         *std::min_element(rasters_.begin(), rasters_.end(),

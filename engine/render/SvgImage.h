@@ -36,6 +36,8 @@ public:
     static constexpr size_t kKeptRasters = 8;
     /// Requests of one exact size before it gets its own raster.
     static constexpr int kSettleRequests = 3;
+    /// Stand-in rasters up to this many pixels are kept in the raster cache too.
+    static constexpr int64_t kKeptStandInPixels = 256 * 256;
 
 private:
     SvgImage() = default;
@@ -47,9 +49,13 @@ private:
         std::shared_ptr<Texture> texture;
         uint64_t lastUse;
     };
-    std::shared_ptr<Texture> RasterOfSize(int w, int h);
+    /// `keep`: the raster cache stores it (exact sizes; not the bucket stand-ins).
+    std::shared_ptr<Texture> RasterOfSize(int w, int h, bool keep = true);
+    /// Adds a raster of w x h to the kept few, dropping the least recently used.
+    std::shared_ptr<Texture> Keep(int w, int h, std::shared_ptr<Texture> tex);
     static uint64_t Key(int w, int h) { return (uint64_t(uint32_t(w)) << 32) | uint32_t(h); }
     std::vector<uint8_t> bytes_;
+    uint64_t key_ = 0;  // the raster cache's key of bytes_
     std::string name_;
     Vector2 natural_;
     std::shared_ptr<Texture> naturalRaster_;

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <system_error>
 #include <variant>
+#include <vector>
 
 #include "engine/data/Json.h"
 
@@ -106,9 +107,65 @@ std::string Serialize(const Values& values) {
     return std::string(kHeadBeforeCrc) + std::to_string(Crc32(body)) + std::string(kHeadBeforeEntries) + body + "}\n";
 }
 
-// Validates the whole document: a store with one bad entry is not trusted at all.
-std::optional<Values> Deserialize(const std::string& text, std::string& error) {
-    auto doc = ParseObject(text, &error);
+struct Loaded {
+    Values values;
+    // Keys whose entries a whole file (its checksum matches) holds in a form no version of ours
+    // writes: the rest of the file is used, and these are taken from the previous copy.
+    std::vector<std::string> unreadable;
+};
+
+// True when `text` is in the layout we write and its checksum matches: the bytes are exactly
+// what a writer wrote, so any entry that reads is one we can trust.
+bool ChecksumMatches(std::string_view text) {
+    const std::string_view head = kHeadBeforeCrc;
+    if (text.size() < head.size() || text.substr(0, head.size()) != head) return false;
+    size_t at = head.size(), digitsEnd = at;
+    while (digitsEnd < text.size() && digitsEnd - at < 10 && text[digitsEnd] >= '0' && text[digitsEnd] <= '9') ++digitsEnd;
+    if (digitsEnd == at || text.substr(digitsEnd, kHeadBeforeEntries.size()) != kHeadBeforeEntries) return false;
+    const size_t from = digitsEnd + kHeadBeforeEntries.size();
+    if (text.size() < from + 2 || text.substr(text.size() - 2) != "}\n") return false;
+    std::uint64_t crc = 0;
+    for (size_t i = at; i < digitsEnd; ++i) crc = crc * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    return crc == Crc32(text.substr(from, text.size() - 2 - from));
+}
+
+bool ReadEntry(const Json& e, Value& out) {
+    const std::string t = ReadString(Member(e, "t"));
+    const Json* v = Member(e, "v");
+    if (!v) return false;
+    if (t == "s" && v->is_string()) {
+        out = v->get<std::string>();
+        return true;
+    }
+    if (t == "i" && v->is_number_integer()) {
+        if (v->is_number_unsigned() && v->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+            return false;
+        auto i = v->get<std::int64_t>();
+        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return false;
+        out = static_cast<int>(i);
+        return true;
+    }
+    if (t == "f" && v->is_number()) {
+        out = static_cast<float>(v->get<double>());
+        return true;
+    }
+    if (t == "f" && v->is_string()) {
+        const auto& w = v->get_ref<const std::string&>();
+        if (w == "nan") out = std::numeric_limits<float>::quiet_NaN();
+        else if (w == "inf") out = std::numeric_limits<float>::infinity();
+        else if (w == "-inf") out = -std::numeric_limits<float>::infinity();
+        else return false;
+        return true;
+    }
+    return false;
+}
+
+// A file whose checksum fails is not trusted at all; one whose checksum matches is used entry by
+// entry, since a reader fault must never cost the values it can read.
+std::optional<Loaded> Deserialize(const std::string& text, std::string& error) {
+    const bool whole = ChecksumMatches(text);
+    // Entries sit two levels down and hold no nesting of their own.
+    auto doc = ParseObject(text, &error, {.maxBytes = kMaxFileBytes, .maxDepth = 8});
     if (!doc) return std::nullopt;
     if (ReadString(Member(*doc, "format")) != kFormat) {
         error = "not a settings file (format member missing or wrong)";
@@ -125,51 +182,25 @@ std::optional<Values> Deserialize(const std::string& text, std::string& error) {
         error = "crc32 or entries missing";
         return std::nullopt;
     }
-    const size_t bodyStart = text.find(kHeadBeforeEntries);
-    if (bodyStart == std::string::npos || text.size() < bodyStart + kHeadBeforeEntries.size() + 2 ||
-        text.compare(text.size() - 2, 2, "}\n") != 0) {
-        error = "not in the layout we write";
+    if (!whole) {
+        error = text.find(kHeadBeforeEntries) == std::string::npos || text.size() < 2 ||
+                        text.compare(text.size() - 2, 2, "}\n") != 0
+                    ? "not in the layout we write"
+                    : "checksum mismatch";
         return std::nullopt;
     }
-    const size_t from = bodyStart + kHeadBeforeEntries.size();
-    const std::string_view body = std::string_view(text).substr(from, text.size() - 2 - from);
-    if (crc->get<std::uint64_t>() != Crc32(body)) {
-        error = "checksum mismatch";
-        return std::nullopt;
-    }
-    Values values;
+    Loaded out;
     for (const auto& [key, e] : entries->items()) {
-        std::string t = ReadString(Member(e, "t"));
-        const Json* v = Member(e, "v");
-        bool ok = v != nullptr;
-        if (ok && t == "s" && v->is_string()) {
-            values.emplace(key, v->get<std::string>());
-        } else if (ok && t == "i" && v->is_number_integer()) {
-            auto i = v->get<std::int64_t>();
-            ok = i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max();
-            if (ok) values.emplace(key, static_cast<int>(i));
-        } else if (ok && t == "f" && v->is_number()) {
-            values.emplace(key, static_cast<float>(v->get<double>()));
-        } else if (ok && t == "f" && v->is_string()) {
-            const auto& w = v->get_ref<const std::string&>();
-            if (w == "nan") values.emplace(key, std::numeric_limits<float>::quiet_NaN());
-            else if (w == "inf") values.emplace(key, std::numeric_limits<float>::infinity());
-            else if (w == "-inf") values.emplace(key, -std::numeric_limits<float>::infinity());
-            else ok = false;
-        } else {
-            ok = false;
-        }
-        if (!ok) {
-            error = "bad entry for key \"" + key + "\"";
-            return std::nullopt;
-        }
+        Value v;
+        if (ReadEntry(e, v)) out.values.emplace(key, std::move(v));
+        else out.unreadable.push_back(key);
     }
-    return values;
+    return out;
 }
 
 enum class LoadResult { Missing, Loaded, Damaged };
 
-LoadResult TryLoad(const fs::path& p, Values& out, std::string& error) {
+LoadResult TryLoad(const fs::path& p, Loaded& out, std::string& error) {
     std::error_code ec;
     auto status = fs::status(p, ec);
     if (ec || !fs::exists(status)) return LoadResult::Missing;
@@ -189,9 +220,9 @@ LoadResult TryLoad(const fs::path& p, Values& out, std::string& error) {
         error = "cannot read";
         return LoadResult::Damaged;
     }
-    auto values = Deserialize(ss.str(), error);
-    if (!values) return LoadResult::Damaged;
-    out = std::move(*values);
+    auto loaded = Deserialize(ss.str(), error);
+    if (!loaded) return LoadResult::Damaged;
+    out = std::move(*loaded);
     return LoadResult::Loaded;
 }
 
@@ -204,14 +235,16 @@ std::string UtcStamp() {
     return buf;
 }
 
-// Moves a damaged file out of the way, keeping it for inspection.
-void SetAside(const fs::path& p, const std::string& why) {
+// Moves a damaged file out of the way (or copies it, when it is still the one in use), keeping
+// it for inspection.
+void SetAside(const fs::path& p, const std::string& why, bool copy = false) {
     fs::path target = WithSuffix(p, ".damaged-" + UtcStamp());
     for (int n = 1; fs::exists(target); ++n) {
         target = WithSuffix(p, ".damaged-" + UtcStamp() + "-" + std::to_string(n));
     }
     std::error_code ec;
-    fs::rename(p, target, ec);
+    if (copy) fs::copy_file(p, target, ec);
+    else fs::rename(p, target, ec);
     if (ec) {
         spdlog::warn("Prefs: {} is damaged ({}) and could not be set aside: {}", p.string(), why,
                      ec.message());
@@ -275,6 +308,31 @@ bool WriteStore(const fs::path& file, const std::string& text, std::string& erro
     return true;
 }
 
+// The current file reads but some entries do not: keep it aside for inspection and take those
+// keys from the previous copy where it has them, so the first save writes everything readable.
+void RecoverUnreadable(const fs::path& file, const fs::path& bak, const std::vector<std::string>& keys) {
+    Store& s = S();
+    Loaded previous;
+    std::string error;
+    const bool havePrevious = TryLoad(bak, previous, error) == LoadResult::Loaded;
+    for (const auto& key : keys) {
+        auto it = havePrevious ? previous.values.find(key) : previous.values.end();
+        if (it != previous.values.end()) {
+            s.values[key] = it->second;
+            spdlog::error("Prefs: {}: the value of \"{}\" cannot be read; using the one in {}", file.string(), key,
+                          bak.string());
+        } else {
+            spdlog::error("Prefs: {}: the value of \"{}\" cannot be read and has no earlier copy; it is dropped",
+                          file.string(), key);
+        }
+    }
+    // Written at once, so the file on disk holds every readable value again; the current file,
+    // still readable, becomes the previous copy.
+    SetAside(file, std::to_string(keys.size()) + " unreadable entries", /*copy=*/true);
+    s.dirty = true;
+    Prefs::Save();
+}
+
 } // namespace
 
 bool Prefs::Open(const fs::path& file) {
@@ -297,17 +355,25 @@ bool Prefs::Open(const fs::path& file) {
     fs::remove(TempOf(file), ec);
 
     std::string error;
-    switch (TryLoad(file, s.values, error)) {
-    case LoadResult::Loaded: return true;
+    Loaded current;
+    const fs::path bak = BackupOf(file);
+    switch (TryLoad(file, current, error)) {
+    case LoadResult::Loaded:
+        s.values = std::move(current.values);
+        if (!current.unreadable.empty()) RecoverUnreadable(file, bak, current.unreadable);
+        return true;
     case LoadResult::Damaged: SetAside(file, error); break;
     case LoadResult::Missing: break;
     }
 
-    const fs::path bak = BackupOf(file);
     error.clear();
-    switch (TryLoad(bak, s.values, error)) {
+    Loaded previous;
+    switch (TryLoad(bak, previous, error)) {
     case LoadResult::Loaded:
         spdlog::warn("Prefs: using the previous good copy {}", bak.string());
+        s.values = std::move(previous.values);
+        for (const auto& key : previous.unreadable)
+            spdlog::error("Prefs: {}: the value of \"{}\" cannot be read; it is dropped", bak.string(), key);
         s.dirty = true; // write a good current file at the end of the first frame
         return true;
     case LoadResult::Damaged:
@@ -406,6 +472,8 @@ bool Prefs::Save() {
     s.dirty = false;
     return true;
 }
+
+bool Prefs::SaveFailing() { return S().open && S().saveFailing; }
 
 void Prefs::EndOfFrame() {
     if (S().open && S().dirty) Save();

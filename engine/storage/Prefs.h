@@ -40,6 +40,9 @@ public:
     static bool Save();
     /// Called by the app once per frame, after the frame's game code: saves if anything changed.
     static void EndOfFrame();
+    /// True from a write that failed (a full disk, a folder that cannot be written) until a
+    /// write succeeds again; the file on disk keeps the last state that was saved.
+    static bool SaveFailing();
 
     /// The file of the open store (empty when none).
     static const std::filesystem::path& File();

@@ -70,6 +70,7 @@ bool Harness::Start() {
     o.audio = false;
     o.quietLog = options_.quietLog;
     o.desktopServices = options_.realServices;
+    o.rasterCache = false; // every test rasterises what it draws
     if (!options_.realServices) Services::InstallRecorders();
     if (!App::Init(o)) return false;
     std::error_code ec;

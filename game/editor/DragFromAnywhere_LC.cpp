@@ -16,7 +16,11 @@ Striker_LevelCreator* Ready() {
 } // namespace
 
 void DragFromAnywhere_LC::OnPointerDown(const engine::PointerEventData& e) {
-    if (auto* s = Ready()) s->OnPointerDown(e);
+    if (auto* s = Ready()) {
+        // A new press starts a new pull: a plain tap must not fire the previous shot again.
+        s->diff = {};
+        s->OnPointerDown(e);
+    }
 }
 void DragFromAnywhere_LC::OnBeginDrag(const engine::PointerEventData& e) {
     if (auto* s = Ready()) s->OnBeginDrag(e);

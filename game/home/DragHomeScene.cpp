@@ -16,7 +16,11 @@ StrikerHomeScene* DragHomeScene::Ready() const {
 }
 
 void DragHomeScene::OnPointerDown(const engine::PointerEventData& e) {
-    if (auto* s = Ready()) s->OnPointerDown(e);
+    if (auto* s = Ready()) {
+        // A new press starts a new pull: a plain tap must not fire the previous flick again.
+        s->diff = {};
+        s->OnPointerDown(e);
+    }
 }
 void DragHomeScene::OnBeginDrag(const engine::PointerEventData& e) {
     if (auto* s = Ready()) s->OnBeginDrag(e);

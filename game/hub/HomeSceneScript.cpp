@@ -1,6 +1,13 @@
 #include "game/hub/HomeSceneScript.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
 
 #include "engine/core/Colorable.h"
 #include "engine/core/ComponentRegistry.h"
@@ -18,6 +25,7 @@
 #include "engine/ui/Text.h"
 #include "game/audio/SFXManager.h"
 #include "game/home/LevelSelect.h"
+#include "game/hub/BoardFit.h"
 #include "game/hub/LevelInfo.h"
 #include "game/hub/ScreenShape.h"
 #include "game/hub/StoredKeyConstants.h"
@@ -31,18 +39,41 @@ ENGINE_REGISTER_COMPONENT_AS(Carrom::HomeSceneScript, HomeSceneScript, "HomeScen
 
 namespace {
 
+constexpr const char* kLevelsAsset = "JSONText/carrom_json";
+
 void SetInteractable(engine::GameObject* g, bool on) {
     if (!g) return;
     if (auto* b = g->GetComponent<engine::Button>()) b->SetInteractable(on);
 }
 
-void SetAnchored(engine::GameObject* g, engine::Vector2 p) {
-    if (!g) return;
-    if (auto* rt = g->GetComponent<engine::RectTransform>()) rt->SetAnchoredPosition(p);
-}
-
 void Show(engine::GameObject* g, bool on) {
     if (g) g->SetActive(on);
+}
+
+// Best scores that can still be read from a damaged score table: every complete
+// "LevelN":{... "score":S ...} entry, wherever the damage is.
+std::map<std::string, int> SalvageScores(const std::string& text) {
+    std::map<std::string, int> out;
+    size_t at = 0;
+    while ((at = text.find("\"Level", at)) != std::string::npos) {
+        size_t digits = at + 6, end = digits;
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+        at = end;
+        if (end == digits || end >= text.size() || text[end] != '"') continue;
+        std::string name = text.substr(at - (end - digits) - 5, 5 + (end - digits));
+        size_t open = text.find_first_not_of(" \t\r\n", end + 1);
+        if (open == std::string::npos || text[open] != ':') continue;
+        open = text.find_first_not_of(" \t\r\n", open + 1);
+        if (open == std::string::npos || text[open] != '{') continue;
+        size_t close = text.find_first_of("{}", open + 1);
+        if (close == std::string::npos || text[close] != '}') continue;
+        std::string body = text.substr(open, close - open + 1);
+        auto parsed = engine::ParseObject(body, nullptr);
+        const engine::Json* score = parsed ? engine::Member(*parsed, "score") : nullptr;
+        if (score && score->is_number_integer() && score->get<int64_t>() >= 0 && score->get<int64_t>() <= 3)
+            out[name] = static_cast<int>(score->get<int64_t>());
+    }
+    return out;
 }
 
 } // namespace
@@ -93,20 +124,31 @@ void HomeSceneScript::Start() {
     CheckActiveScene();
     engine::DontDestroyOnLoad(&gameObject());
 
+    levelArray = ReadLevelsTable(carromJsonString);
+}
+
+engine::Json HomeSceneScript::ReadLevelsTable(std::string_view text) {
     std::string error;
-    if (auto parsed = engine::ParseObject(carromJsonString, &error)) {
-        levelArray = std::move(*parsed);
-    } else {
-        levelArray = engine::Json::object();
-        spdlog::error("JSONText/carrom_json: the levels text is not a JSON object ({}); no levels can be played", error);
-    }
+    if (auto parsed = engine::ParseObject(text, &error, {.name = kLevelsAsset})) return std::move(*parsed);
+    // A damaged table still offers every level written in full before the fault.
+    engine::Json levels = engine::SalvageObject(text, nullptr, {.name = kLevelsAsset});
+    spdlog::error("{}: the levels text is damaged ({}); {} levels read before the fault can be played", kLevelsAsset,
+                  error, engine::MemberCount(levels));
+    return levels;
 }
 
 engine::Routine HomeSceneScript::JsonParsing(std::string uri) {
     (void)uri;
-    auto text = engine::Assets::LoadText("JSONText/carrom_json");
+    auto text = engine::Assets::LoadText(kLevelsAsset);
     carromJsonString = text ? *text : std::string{};
-    engine::Prefs::SetString(StoredKeyConstants::CARROM_LEVELS, carromJsonString);
+    const std::string kept = engine::Prefs::GetString(StoredKeyConstants::CARROM_LEVELS);
+    if (!engine::ParseObject(carromJsonString) && engine::ParseObject(kept)) {
+        // The copy kept from an earlier start is whole; a damaged table never replaces it.
+        spdlog::error("{}: the shipped levels table is damaged; using the copy kept from an earlier start", kLevelsAsset);
+        carromJsonString = kept;
+    } else {
+        engine::Prefs::SetString(StoredKeyConstants::CARROM_LEVELS, carromJsonString);
+    }
     co_await engine::WaitForSeconds{1};
 }
 
@@ -114,7 +156,7 @@ void HomeSceneScript::JSONParsing() { StartRoutine(JsonParsing("")); }
 
 void HomeSceneScript::AddLevelsScore() {
     std::string stored = engine::Prefs::GetString(StoredKeyConstants::SCORE);
-    auto levels = engine::ParseObject(carromJsonString, nullptr);
+    const engine::Json* levels = &levelArray;
     if (!stored.empty()) {
         scoreJsonString = stored;
         std::string error;
@@ -122,9 +164,11 @@ void HomeSceneScript::AddLevelsScore() {
             scoreArray = std::move(*parsed);
         } else {
             // Keep the player's text: it is copied aside before anything is written over it.
-            spdlog::error("stored score table is not a JSON object ({}); levels read as unplayed until the next result", error);
-            scoreArray = engine::Json::object();
             if (!engine::Prefs::HasKey("SCORE_DAMAGED")) engine::Prefs::SetString("SCORE_DAMAGED", stored);
+            RebuildDamagedScores(stored, levels ? &*levels : nullptr);
+            spdlog::error("stored score table is not a JSON object ({}); rebuilt it from what could be read, the damaged text "
+                          "is kept as SCORE_DAMAGED",
+                          error);
         }
     } else if (!carromJsonString.empty() && levels) {
         size_t n = engine::MemberCount(*levels);
@@ -137,6 +181,35 @@ void HomeSceneScript::AddLevelsScore() {
         SetScoreSetting(engine::WriteCompact(scoreArray));
     }
     LevelSelect::num = levels ? static_cast<int>(engine::MemberCount(*levels)) : 0;
+}
+
+void HomeSceneScript::RebuildDamagedScores(const std::string& damaged, const engine::Json* levels) {
+    std::map<std::string, int> salvaged = SalvageScores(damaged);
+    scoreArray = engine::Json::object();
+    size_t n = levels ? engine::MemberCount(*levels) : 0;
+    for (size_t i = 1; i <= n || salvaged.count("Level" + std::to_string(i)); ++i) {
+        const std::string name = "Level" + std::to_string(i);
+        engine::Json entry = engine::Json::object();
+        if (auto it = salvaged.find(name); it != salvaged.end()) {
+            entry["score"] = it->second;
+        } else if (engine::Prefs::HasKey(name)) {
+            // Completed, best unknown: at least one star, and whatever it had is already in the
+            // total, so a replay adds nothing to it.
+            entry["score"] = 1;
+            entry["counted"] = 3;
+        } else {
+            entry["score"] = 0;
+        }
+        entry["gold"] = 10;
+        scoreArray[name] = std::move(entry);
+    }
+    SetScoreSetting(engine::WriteCompact(scoreArray));
+}
+
+int HomeSceneScript::CountedStars(const std::string& levelName) const {
+    const engine::Json* level = engine::Member(scoreArray, levelName);
+    if (!level) return 0;
+    return std::max(engine::ReadInt(engine::Member(*level, "score")), engine::ReadInt(engine::Member(*level, "counted")));
 }
 
 void HomeSceneScript::SetScoreSetting(const std::string& str) {
@@ -157,7 +230,9 @@ void HomeSceneScript::SetScore(const std::string& levelName, int stars) {
 }
 
 void HomeSceneScript::CountStars(int add) {
-    int total = engine::Prefs::GetInt(StoredKeyConstants::TOTAL_STARS) + add;
+    // Saturates rather than wrapping: a huge stored total must not turn negative.
+    const long long sum = static_cast<long long>(engine::Prefs::GetInt(StoredKeyConstants::TOTAL_STARS)) + add;
+    const int total = static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     if (totalStarsCountText) totalStarsCountText->SetText(std::to_string(total));
     // A refresh of a fresh install leaves the key absent (it reads 0 either way).
     if (add != 0 || engine::Prefs::HasKey(StoredKeyConstants::TOTAL_STARS))
@@ -209,13 +284,14 @@ void HomeSceneScript::CheckActiveScene() {
     Show(LevelShopButton.get(), false);
     if (n == 0) Show(HomeShopButton.get(), true);
     if (n == 1) Show(LevelShopButton.get(), true);
-    if (IsSquatScreen()) {
-        SetAnchored(PreviousLevelButton.get(), {150, -670});
-        SetAnchored(NextLevelButton.get(), {-150, -670});
-    } else if (IsTallScreen()) {
-        SetAnchored(PreviousLevelButton.get(), {20, -600});
-        SetAnchored(NextLevelButton.get(), {-20, -600});
+    if (n == 2) {
+        // Below the board, beside the reset button, above the banner: never over the playing field.
+        int w = engine::Device::ScreenWidth(), h = engine::Device::ScreenHeight();
+        BoardFit::PlaceOnControlsRow(PreviousLevelButton.get(), w, h);
+        BoardFit::PlaceOnControlsRow(NextLevelButton.get(), w, h);
     }
+    // The star display is faded only in the shop (when every striker is bought).
+    if (n != 3) UndimStarDisplay();
     SetNavigationButtons();
 }
 
@@ -226,6 +302,9 @@ void HomeSceneScript::SetCameraOrthographicSize() {
     ht = static_cast<float>(h) * 10.24f / static_cast<float>(w);
     if (camera) {
         camera->orthographicSize = ht * 0.72f;
+        // The board keeps its world size on squat screens: the camera shows more instead.
+        if (engine::SceneManager::GetActiveScene()->buildIndex() == 2)
+            camera->orthographicSize = BoardFit::CameraSize(camera->orthographicSize);
         engine::Vector3 p = camera->ScreenToWorldPoint({static_cast<float>(w - 1), static_cast<float>(h - 1), 0});
         screenPos = {p.x, p.y};
     }
@@ -250,6 +329,11 @@ void HomeSceneScript::SetActiveObjects(bool flag, const std::vector<engine::Game
 void HomeSceneScript::BackButton() {
     int n = sceneNumber;
     if (n <= 0) return;
+    // Playing the editor's saved levels: back goes to the editor.
+    if (n == 2 && GameManager::playtest) {
+        LoadScene(5);
+        return;
+    }
     if (n == 2) {
         InitFlurry::LogFlurry("Back Pressed from level", "Action", GameManager::LevelName());
         AdMobHandler::ShowInterstitialAd();
@@ -258,7 +342,8 @@ void HomeSceneScript::BackButton() {
 }
 
 void HomeSceneScript::Update() {
-    if (engine::Input::backKeyDown()) BackButton();
+    // The level-range screen goes back to where the player came from; its controller does that.
+    if (engine::Input::backKeyDown() && sceneNumber != 4) BackButton();
     // Shown only in the home scene; set once rather than hidden and shown again every frame,
     // which would switch the button's components off and on.
     if (HomeShopButton) HomeShopButton->SetActive(engine::SceneManager::GetActiveScene()->name() == "HomeScene");
@@ -295,6 +380,16 @@ void Dim(const std::string& name, bool text) {
     }
 }
 } // namespace
+
+void HomeSceneScript::UndimStarDisplay() {
+    for (const char* name : {"Star", "TotalStars"}) {
+        engine::GameObject* g = engine::GameObject::Find(name);
+        if (!g) continue;
+        for (auto& c : g->components())
+            if (auto* col = dynamic_cast<engine::Colorable*>(c.get()); col && col->GetColor().a < 1.f)
+                col->SetColor(col->GetColor().WithAlpha(1.f));
+    }
+}
 
 void HomeSceneScript::setAlpha(const std::string& str) {
     if (sceneNumber == 3) Dim(str, false);

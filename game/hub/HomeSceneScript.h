@@ -22,6 +22,9 @@ namespace Carrom {
 class HomeSceneScript : public engine::Component {
 public:
     static HomeSceneScript* Instance() { return instance.get(); }
+    /// The levels table from its text: every level of a whole table, or of a damaged one the
+    /// levels read in full before the fault (logged with the file and the fault).
+    static engine::Json ReadLevelsTable(std::string_view text);
 
     // Data side.
     std::string carromJsonString;
@@ -67,6 +70,12 @@ public:
     int ScoreOf(const std::string& levelName) const;
     /// Sets a level's "score" (adding the member with "score" alone when missing) and stores the table.
     void SetScore(const std::string& levelName, int stars);
+    /// Stars of the level already in the star total: its "score", or its "counted" when a damaged
+    /// table lost the score of a completed level. A better result adds only what is above it.
+    int CountedStars(const std::string& levelName) const;
+    /// Makes the score table again from a damaged text: every best that can still be read, the
+    /// completed levels as at least one star (already counted in full), the rest unplayed.
+    void RebuildDamagedScores(const std::string& damaged, const engine::Json* levels);
 
     void GetSceneNumber();
     void CheckActiveScene();
@@ -78,6 +87,8 @@ public:
     void StartHomeScreenAnimation();
     void StartTitleShineAnimation();
     void setAlpha(const std::string& str);
+    /// Gives "Star" and "TotalStars" back their full alpha.
+    void UndimStarDisplay();
     void setTextAlpha(const std::string& str);
     void PlayUIButtonSFX(const std::string& clipName);
 

@@ -27,7 +27,13 @@ void CarromAnimations::Start() {
 void CarromAnimations::PlayVictoryAnimation(int) {
     if (victoryAnimationsParent) victoryAnimationsParent->SetActive(true);
     if (LevelCanvas) LevelCanvas->SetActive(false);
-    UICanvas = engine::GameObject::FindWithTag("UICanvas");
+    // The board's own canvas: the hub's overlay carries the same tag but belongs to the whole run.
+    UICanvas = nullptr;
+    for (engine::GameObject* g : engine::GameObject::FindGameObjectsWithTag("UICanvas"))
+        if (g->scene() == gameObject().scene()) {
+            UICanvas = g;
+            break;
+        }
     if (UICanvas) UICanvas->SetActive(false);
 }
 

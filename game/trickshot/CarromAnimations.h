@@ -21,7 +21,7 @@ public:
     engine::Ref<engine::GameObject> victoryAnimationsParent;
     std::vector<engine::Ref<engine::GameObject>> victoryAnimations;
     engine::Ref<engine::GameObject> LevelCanvas;
-    /// The scene's object tagged "UICanvas", looked up when the victory animation starts.
+    /// The board scene's object tagged "UICanvas", looked up when the victory animation starts.
     engine::Ref<engine::GameObject> UICanvas;
 
     void Read(engine::PropertyReader& r) override;

@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/PropertyReader.h"
@@ -147,18 +149,21 @@ void Coin::GetTargetColliders() {
     if (CarromAnimations* anims = CarromAnimations::Instance(); anims && ring) anims->PlayHitAnim(&ring->gameObject());
 
     const std::string levelName = LevelName();
-    if (stars >= 1) {
+    // A level of the editor's store shares its number with a shipped level: it records nothing.
+    if (stars >= 1 && !playtest) {
         spdlog::info("Level completed {}", levelName);
         InitFlurry::LogFlurry("Level Completed", "Action", levelName);
         Level record;
         record.levelName = levelName;
         LevelInfo::SaveLevelInfo(record);
     }
-    if (thisLevelScore < stars) {
+    if (thisLevelScore < stars && !playtest) {
         spdlog::info("Score increased - In Level {} New Score = {}", levelNumber, stars);
         InitFlurry::LogFlurry(StarsEventName(levelNumber), "Level " + std::to_string(levelNumber), std::to_string(stars));
         if (HomeSceneScript* hub = HomeSceneScript::Instance()) {
-            hub->CountStars(stars - thisLevelScore);
+            // Only stars not yet in the total: a rebuilt table may hold more than the best it shows.
+            int counted = std::max(thisLevelScore, hub->CountedStars(levelName));
+            if (stars > counted) hub->CountStars(stars - counted);
             hub->SetScore(levelName, stars);
         }
     }
@@ -263,12 +268,15 @@ void Coin::BackFromRewardAd() {
             if (StarAds[i]) StarAds[i]->SetColor(lit);
     }
     spdlog::info("#");
-    if (HomeSceneScript* hub = HomeSceneScript::Instance()) {
-        int t = hub->ScoreOf(LevelName());
-        hub->CountStars(3 - t);
+    if (HomeSceneScript* hub = HomeSceneScript::Instance(); hub && !playtest) {
+        int t = std::max(hub->ScoreOf(LevelName()), hub->CountedStars(LevelName()));
+        if (t < 3) hub->CountStars(3 - t);
         hub->SetScore(LevelName(), 3);
     }
     spdlog::info("0");
+    // The words follow the stars shown.
+    if (engine::GameObject* praise = FindPath("PopUp/Background/Praise"))
+        if (auto* text = praise->GetComponent<engine::Text>()) text->SetText("Awesome");
     ShowAdsButton::SpreadPopupButtons();
     if (engine::GameObject* video = FindPath("RewardAd1")) video->SetActive(false);
 }

@@ -24,6 +24,8 @@ public:
     static inline int noOfLevel = 0;
     /// Set once the coin has been set moving by the current shot; cleared at every level start.
     static inline bool striker = false;
+    /// The board plays the level editor's saved levels: results are not recorded as progress.
+    static inline bool playtest = false;
 
     static int LevelNumber() { return levelNumber; }
     static void SetLevelNumber(int n) { levelNumber = n; }

@@ -7,9 +7,12 @@
 #include "engine/core/PropertyReader.h"
 #include "engine/data/Json.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/SpriteCache.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/platform/Device.h"
+#include "game/hub/BoardFit.h"
 #include "game/hub/HomeSceneScript.h"
 #include "game/hub/ScreenShape.h"
 #include "game/hub/StoredKeyConstants.h"
@@ -63,7 +66,12 @@ void Levels::Load(const std::string& levelSelectName) {
         engine::GameObject* copy = engine::Instantiate(*prefab);
         if (k == 0 && !board.empty()) {
             if (engine::GameObject* art = engine::GameObject::Find("Common(Clone)/carromboard"))
-                if (auto* sr = art->GetComponent<engine::SpriteRenderer>()) sr->SetSprite("BoardSprites/" + board);
+                if (auto* sr = art->GetComponent<engine::SpriteRenderer>()) {
+                    // A stored theme without a picture keeps the template's board rather than none.
+                    engine::Sprite themed = engine::SpriteCache::Load("BoardSprites/" + board);
+                    if (themed.valid()) sr->SetSprite(themed);
+                    else spdlog::warn("board theme '{}' has no picture under BoardSprites/; the plain board is shown", board);
+                }
         }
         copy->SetName(prefab->name());
         copy->transform().SetLocalScale(engine::ReadVector3(e ? engine::Member(*e, "scale") : nullptr));
@@ -75,17 +83,13 @@ void Levels::Load(const std::string& levelSelectName) {
         float templateZ = copy->transform().position().z;
         copy->transform().SetPosition({pos.x, pos.y + 1, templateZ});
         copy->transform().SetRotation(copy->name() == "Striker" ? 0.f : engine::ReadFloat(e ? engine::Member(*e, "rot") : nullptr));
-        if (squat && scaleParent) copy->transform().SetParent(&scaleParent->transform(), true);
     }
-    if (squat) {
-        if (scaleParent) scaleParent->transform().SetLocalScale({0.8f, 0.8f, 1});
-        MoveAnchored(levelPanel.get(), {0, -100});
-        MoveAnchored(resetButton.get(), {0, -670});
-    }
-    if (tall) {
-        MoveAnchored(levelPanel.get(), {0, -200});
-        MoveAnchored(resetButton.get(), {0, -600});
-    }
+    // Squat screens show the board smaller through the camera (BoardFit), so the level plays the
+    // same on every shape; the reset button sits in the controls row under the board.
+    if (squat) MoveAnchored(levelPanel.get(), {0, -100});
+    if (tall) MoveAnchored(levelPanel.get(), {0, -200});
+    int w = engine::Device::ScreenWidth(), h = engine::Device::ScreenHeight();
+    BoardFit::PlaceOnControlsRow(resetButton.get(), w, h);
 }
 
 } // namespace Carrom

@@ -114,6 +114,12 @@ void Striker::UpdateObject() {
         onUp = true;
         vol = s * 0.005f;
     }
+}
+
+void Striker::LateUpdate() {
+    // After every board object's Update: the coin marks itself moving in its own Update, which
+    // may come after the striker's in the frame the striker stops against it.
+    if (!strikerRigidbody2D) return;
     if (CheckRigidBodySlowingDown(*strikerRigidbody2D) && onUp && !GameManager::striker) {
         // The shot never set the coin moving: the attempt is over.
         onUp = false;

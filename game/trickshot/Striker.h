@@ -48,6 +48,8 @@ public:
     void Read(engine::PropertyReader& r) override;
     void Init() override;
     void UpdateObject() override;
+    /// The at-rest verdict of the attempt (a miss reloads the level).
+    void LateUpdate() override;
 
     void OnPointerDown(const engine::PointerEventData& eventData);
     void OnBeginDrag(const engine::PointerEventData& eventData);

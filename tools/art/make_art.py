@@ -11,7 +11,7 @@ import board  # noqa: E402
 import svg  # noqa: E402
 
 MODULES = [board]
-for extra in ("strikers", "classic", "ui", "crosspromo"):
+for extra in ("strikers", "classic", "ui", "shop", "crosspromo"):
     try:
         MODULES.append(__import__(extra))
     except ImportError:

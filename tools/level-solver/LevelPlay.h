@@ -29,8 +29,7 @@ inline constexpr int kBoardScene = 2;
 inline constexpr int kDragFrames = 4;
 /// The earliest release frame: after the hoop and portal set-up of the first 0.2 s.
 inline constexpr int kFirstReleaseFrame = 20;
-/// Frames after the release before an attempt counts as stuck (a striker lost to a
-/// destroyer wall before the coin moved never ends the attempt by itself).
+/// Frames after the release before an attempt counts as stuck.
 inline constexpr int kMaxShotFrames = 1200;
 
 struct Shot {

@@ -241,20 +241,38 @@ TEST_F(AudioTest, OnTheDummyDeviceOneShotsOverlapAndStopEndsAll) {
     EXPECT_EQ(Audio::Log().size(), 43u);
 }
 
-TEST_F(AudioTest, ShippedMusicDecodesAtItsHeaderLength) {
+// Music is streamed from its file: one stream at a time, taken over by the next source that
+// plays music, and ended by Stop or by its object going away.
+TEST_F(AudioTest, ShippedMusicStreamsOneAtATime) {
     const fs::path shipped = fs::path(CARROM_SOURCE_DIR) / "assets";
     if (!fs::exists(shipped / "Music/PellmarClip.ogg")) GTEST_SKIP() << "no shipped music";
     Assets::SetRoot(shipped);
-    auto header = AudioClip::Load("Music/PellmarClip");
-    ASSERT_TRUE(header);
-    EXPECT_EQ(header->name(), "PellmarClip");
-    const float fromHeader = header->length();
-    EXPECT_GT(fromHeader, 1.f);
-    AudioClip::ClearCache();
-    ASSERT_TRUE(Audio::Init(true));
-    auto decoded = AudioClip::Load("Music/PellmarClip");
-    ASSERT_TRUE(decoded) << log_.str();
-    EXPECT_NEAR(decoded->length(), fromHeader, 0.01f);
+    ASSERT_TRUE(Audio::Init(true)) << log_.str();
+    auto pellmar = AudioClip::Load("Music/PellmarClip"), carrom = AudioClip::Load("Music/CarromClip");
+    ASSERT_TRUE(pellmar && carrom) << log_.str();
+    EXPECT_EQ(pellmar->name(), "PellmarClip");
+    EXPECT_GT(pellmar->length(), AudioClip::kStreamSeconds);
+    ASSERT_TRUE(pellmar->streamed());
+
+    AudioSource* first = Source("Music");
+    first->clip = pellmar;
+    first->loop = true;
+    first->Play();
+    EXPECT_TRUE(first->isPlaying()) << log_.str();
+    first->SetVolume(0.3f);
+    EXPECT_TRUE(first->isPlaying());
+
+    AudioSource* second = Source("Classic");
+    second->clip = carrom;
+    second->loop = true;
+    second->Play();
+    EXPECT_TRUE(second->isPlaying());
+    EXPECT_FALSE(first->isPlaying()) << "the stream went to the second source";
+    first->Stop();
+    EXPECT_TRUE(second->isPlaying()) << "stopping a source that lost the stream leaves it alone";
+    second->gameObject().SetActive(false);
+    EXPECT_FALSE(second->isPlaying());
+    EXPECT_EQ(log_.str().find("error"), std::string::npos) << log_.str();
 }
 
 } // namespace

@@ -216,6 +216,32 @@ TEST_F(CoreTest, SceneLoadEndsObjectsButKeepsDontDestroyOnLoad) {
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "First");
 }
 
+TEST_F(CoreTest, ASceneThatCannotBeReadKeepsTheCurrentSceneAndSaysWhy) {
+    Harness h(Fixture());
+    h.Step();
+    Ref<GameObject> a = h.Find("A");
+    struct Case {
+        const char* scene;
+        const char* log;
+    };
+    for (const Case& c : {Case{"Missing", "Scenes/Missing: scene file not found or unreadable; staying in 'First'"},
+                          Case{"Garbled", "Scenes/Garbled: not valid JSON; staying in 'First'"}}) {
+        h.ClearLogs();
+        SceneManager::LoadScene(c.scene);
+        h.Step(2);
+        EXPECT_TRUE(a) << c.scene << ": the playing scene's objects stay";
+        EXPECT_EQ(SceneManager::GetActiveScene()->name(), "First") << c.scene;
+        EXPECT_TRUE(h.LogContains(c.log)) << c.scene;
+        EXPECT_FALSE(SceneManager::LoadSceneNow(c.scene));
+        EXPECT_TRUE(a) << c.scene;
+    }
+    // The scene still works afterwards.
+    SceneManager::LoadScene("Second");
+    h.Step();
+    EXPECT_FALSE(a);
+    EXPECT_NE(h.Find("C"), nullptr);
+}
+
 Routine Steps(std::vector<std::string>& out) {
     out.push_back("begin");
     co_await NextFrame{};
@@ -287,6 +313,55 @@ TEST_F(CoreTest, BrokenDataIsReportedWithFileAndFieldAndTheRestLoads) {
     EXPECT_TRUE(h.LogContains("Prefabs/Absent"));
     EXPECT_FALSE(h.LoadScene("Missing"));
     EXPECT_FALSE(h.LoadScene("NotInTable"));
+}
+
+// Values of the wrong kind where a name or a number belongs, and nesting no file of ours has:
+// each is reported with the field and the rest is built.
+TEST_F(CoreTest, BadNamesNumbersAndNestingInPrefabsAreReported) {
+    Harness h(Fixture());
+    ASSERT_TRUE(h.ok());
+    struct Case {
+        std::string text;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {R"({"name":7,"children":[{"name":"Kid"}]})", "root.name: expected a string"},
+        {R"({"name":null,"children":[{"name":"Kid"}]})", "root.name: expected a string"},
+        {R"({"name":["a"],"children":[{"name":"Kid"}]})", "root.name: expected a string"},
+        {R"({"name":"P","children":[{"name":{"x":1}},{"name":"Kid"}]})", "children[0].name: expected a string"},
+        {R"({"name":"P","transform":{"position":[1e999,2]},"children":[{"name":"Kid"}]})", "transform.position"},
+        {R"({"name":"P","components":[{"type":"Recorder","count":-1e999}],"children":[{"name":"Kid"}]})",
+         "count: expected a number"},
+        {R"({"name":"P","components":[{"type":"Recorder","count":1e300}],"children":[{"name":"Kid"}]})",
+         "count: expected a number"},
+        {R"({"name":"P","components":[{"type":"Recorder","count":1e20}],"children":[{"name":"Kid"}]})", ""},
+        {R"({"name":"P","__scope":"yes","children":[{"name":"Kid"}]})", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        h.ClearLogs();
+        auto prefab = Prefab::FromText(c.text, "Prefabs/Test");
+        ASSERT_NE(prefab, nullptr);
+        GameObject* g = Instantiate(*prefab);
+        ASSERT_NE(g, nullptr);
+        EXPECT_NE(g->transform().Find("Kid"), nullptr) << "the rest is built";
+        if (!c.logged.empty()) {
+            EXPECT_TRUE(h.LogContains(c.logged));
+        }
+        if (auto* r = g->GetComponent<Recorder>()) {
+            EXPECT_EQ(r->count, c.logged.empty() ? INT32_MAX : 0) << "clamped, or the default";
+        }
+        Destroy(g);
+        h.Step();
+    }
+
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += R"({"name":"n","children":[)";
+    deep += std::string(100000, ']') + std::string(100000, '}');
+    h.ClearLogs();
+    EXPECT_EQ(Prefab::FromText(deep, "Prefabs/Deep"), nullptr);
+    EXPECT_TRUE(h.LogContains("Prefabs/Deep: not valid JSON: nested deeper"));
+    h.Step();
 }
 
 TEST(TransformTest, WorldAndLocalValuesFollowTheHierarchy) {

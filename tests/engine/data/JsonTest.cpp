@@ -124,6 +124,78 @@ TEST(JsonParse, RejectsNonObjectsAndSaysWhere) {
     EXPECT_TRUE(ParseObject(" {} ", nullptr));
 }
 
+// Numbers no float can hold read as null, so the field's reader reports it and the rest of the
+// text is used; nesting and size are bounded before they cost the stack or the memory.
+TEST(JsonParse, OutOfRangeNumbersReadAsNullAndBoundsHold) {
+    struct Case {
+        const char* text;
+        const char* member;
+    };
+    const Case nulled[] = {{R"({"a":1e999,"b":2})", "a"},
+                           {R"({"b":2,"a":-1e999})", "a"},
+                           {R"({"a":[1,-1E+400],"b":2})", nullptr},
+                           {R"({"a":3.5e38,"b":2})", "a"},
+                           {R"({"a":1e999,"c":-1e999,"d":1e999,"b":2})", "d"}};
+    for (const auto& c : nulled) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        auto doc = ParseObject(c.text, &error);
+        ASSERT_TRUE(doc) << error;
+        EXPECT_EQ(ReadInt(Member(*doc, "b")), 2);
+        if (c.member) {
+            EXPECT_TRUE((*doc)[c.member].is_null());
+        }
+    }
+    EXPECT_EQ(ReadFloat(&(*ParseObject(R"({"a":3e38})"))["a"], -1), 3e38f);
+
+    std::string error;
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    EXPECT_FALSE(ParseJson(deep, &error));
+    EXPECT_NE(error.find("nested deeper"), std::string::npos) << error;
+    const std::string deepObjects = [] {
+        std::string s;
+        for (int i = 0; i < 100000; ++i) s += "{\"children\":";
+        return s + "1" + std::string(100000, '}');
+    }();
+    EXPECT_FALSE(ParseObject(deepObjects, &error));
+    EXPECT_TRUE(ParseJson(std::string(128, '[') + std::string(128, ']'), &error)) << error;
+
+    // Fifty megabytes of unclosed brackets: refused by size, or by depth when a reader allows it.
+    const std::string brackets(50u << 20, '[');
+    EXPECT_FALSE(ParseJson(brackets, &error));
+    EXPECT_NE(error.find("too large"), std::string::npos) << error;
+    EXPECT_FALSE(ParseJson(brackets, &error, {.maxBytes = 64u << 20}));
+    EXPECT_NE(error.find("nested deeper"), std::string::npos) << error;
+}
+
+TEST(JsonParse, SalvageKeepsMembersReadInFull) {
+    const std::string whole = R"({"Level1":{"pos":[1,2]},"Level2":{"pos":[3,4]},"Level3":{"pos":[5,6]}})";
+    struct Case {
+        std::string text;
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        {whole, {"Level1", "Level2", "Level3"}},
+        {whole.substr(0, whole.find("Level3") - 2), {"Level1", "Level2"}},
+        {whole.substr(0, whole.find("[3,4]") + 3), {"Level1"}},
+        {R"({"Level1":1,"Level2":{"a":[1,)" + std::string(5000, '[') + "]}", {"Level1"}},
+        {R"({"Level1":1,"Level2":tru})", {"Level1"}},
+        {"[1,2,3]", {}},
+        {"", {}},
+        {"\x00\xff garbage", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 80));
+        std::string error;
+        Json doc = SalvageObject(c.text, &error);
+        ASSERT_TRUE(doc.is_object());
+        std::vector<std::string> keys;
+        for (const auto& [k, v] : doc.items()) keys.push_back(k);
+        EXPECT_EQ(keys, c.kept);
+        EXPECT_EQ(error.empty(), c.text == whole) << error;
+    }
+}
+
 TEST(JsonAccess, MembersByPosition) {
     auto doc = ParseObject(R"({"b":1,"a":[10,20],"c":"s"})", nullptr);
     ASSERT_TRUE(doc);

@@ -200,4 +200,28 @@ TEST_F(PhysicsTest, FastBulletsDoNotPassThinWalls) {
 }
 
 } // namespace
+TEST_F(PhysicsTest, TableFrictionStopsABodyOutrightAndTheRestTestSeesIt) {
+    // v0 = 6 against a = 3: stops after 2 s having slid v0² / 2a = 6 units, without waiting for sleep.
+    Rigidbody2D* rb = Ball("coin", {0, 0}, 0.3f, {6, 0});
+    rb->SetTableFriction(3);
+    Step(60);
+    EXPECT_NEAR(rb->velocity().x, 3, 1e-3f);
+    EXPECT_FALSE(rb->IsAtRest());
+    Step(61);
+    EXPECT_EQ(rb->velocity().x, 0.f) << "never reverses, never creeps";
+    EXPECT_EQ(rb->velocity().y, 0.f);
+    EXPECT_TRUE(rb->IsAtRest());
+    EXPECT_NEAR(rb->position().x, 6, 0.06f);
+    EXPECT_TRUE(rb->IsAwake()) << "at rest before the solver would put it to sleep";
+
+    // Spin slows the same way; a body that is switched off counts as at rest.
+    rb->SetAngularVelocity(30);
+    EXPECT_FALSE(rb->IsAtRest());
+    Step(60);
+    EXPECT_TRUE(rb->IsAtRest());
+    rb->SetVelocity({4, 0});
+    rb->gameObject().SetActive(false);
+    EXPECT_TRUE(rb->IsAtRest());
+}
+
 } // namespace physics_test

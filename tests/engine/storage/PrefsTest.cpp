@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <random>
@@ -46,6 +47,19 @@ protected:
     }
     static void Overwrite(const fs::path& p, const std::string& text) {
         std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
+    }
+    // Rewrites the checksum of a file in our layout so that it matches its entries, as a file
+    // written by another build would.
+    static std::string WithChecksum(std::string text) {
+        const std::string head = R"(,"crc32":)", entries = R"(,"entries":)";
+        const size_t crcAt = text.find(head) + head.size(), bodyAt = text.find(entries);
+        const std::string body = text.substr(bodyAt + entries.size(), text.size() - 2 - bodyAt - entries.size());
+        std::uint32_t c = 0xFFFFFFFFu;
+        for (unsigned char b : body) {
+            c ^= b;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        }
+        return text.replace(crcAt, bodyAt - crcAt, std::to_string(c ^ 0xFFFFFFFFu));
     }
     // Runs `body` in a child that ends without closing the store, as a crash would.
     static void InChildThenDie(const std::function<void()>& body) {
@@ -207,6 +221,82 @@ TEST_F(PrefsTest, DamagedFileFallsBackToPreviousCopyAndIsSetAside) {
     }
 }
 
+// A file whose checksum matches but which holds a value no version of ours writes (a number
+// beyond a double, a wrong type): the game starts, the readable values are used, the rest come
+// from the previous copy, and nothing readable is lost on the next start either.
+TEST_F(PrefsTest, UnreadableEntriesInAWholeFileAreTakenFromThePreviousCopy) {
+    struct Case {
+        const char* name;
+        const char* from;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"float beyond a double", R"("f":{"t":"f","v":0.25})", R"("f":{"t":"f","v":1e999})"},
+        {"negative beyond a double", R"("f":{"t":"f","v":0.25})", R"("f":{"t":"f","v":-1e999})"},
+        {"int as an array", R"("f":{"t":"f","v":0.25})", R"("f":{"t":"i","v":[1]})"},
+        {"int beyond 32 bits", R"("f":{"t":"f","v":0.25})", R"("f":{"t":"i","v":99999999999})"},
+        {"type as a number", R"("f":{"t":"f","v":0.25})", R"("f":{"t":7,"v":0.25})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        ASSERT_TRUE(Prefs::Open(file_));
+        Prefs::SetFloat("f", 0.5f);
+        Prefs::SetString("SCORE", "old");
+        Prefs::Save();
+        Prefs::SetFloat("f", 0.25f);
+        Prefs::SetString("SCORE", "new");
+        Prefs::SetInt("onlyInCurrent", 7);
+        Prefs::Close();
+        std::string text = Read(file_);
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << text;
+        text.replace(at, std::string(c.from).size(), c.to);
+        Overwrite(file_, WithChecksum(text));
+
+        test::LogCapture log;
+        ASSERT_TRUE(Prefs::Open(file_));
+        EXPECT_EQ(Prefs::GetFloat("f"), 0.5f) << "from the previous copy";
+        EXPECT_EQ(Prefs::GetString("SCORE"), "new");
+        EXPECT_EQ(Prefs::GetInt("onlyInCurrent"), 7);
+        EXPECT_TRUE(log.Contains("\"f\" cannot be read")) << log.Text();
+        EXPECT_TRUE(log.Contains(file_.string())) << log.Text();
+        EXPECT_EQ(DamagedCopies().size(), 1u);
+        Prefs::Close();
+        ASSERT_TRUE(Prefs::Open(file_));
+        EXPECT_EQ(Prefs::GetFloat("f"), 0.5f);
+        EXPECT_EQ(Prefs::GetInt("onlyInCurrent"), 7);
+        Prefs::Close();
+    }
+}
+
+// Nesting beyond any file of ours, or a value beyond a double in a file whose checksum fails,
+// is not trusted: the previous copy is used.
+TEST_F(PrefsTest, DeepOrHugeFilesFallBackToThePreviousCopy) {
+    const std::string deep = std::string(100000, '[') + "1" + std::string(100000, ']');
+    const std::string cases[] = {
+        R"({"format":"carrom-prefs","version":1,"crc32":1,"entries":{"a":{"t":"i","v":1e999}}})" "\n",
+        R"({"format":"carrom-prefs","version":1e999,"crc32":1,"entries":{}})" "\n",
+        WithChecksum(R"({"format":"carrom-prefs","version":1,"crc32":0,"entries":{"a":{"t":"i","v":)" + deep + "}}}\n"),
+        std::string(50u << 20, '{'),
+    };
+    for (const auto& damaged : cases) {
+        SCOPED_TRACE(damaged.substr(0, 60));
+        fs::remove_all(dir_);
+        ASSERT_TRUE(Prefs::Open(file_));
+        Prefs::SetInt("a", 1);
+        Prefs::Save();
+        Prefs::SetInt("a", 2);
+        Prefs::Close();
+        Overwrite(file_, damaged);
+        test::LogCapture log;
+        ASSERT_TRUE(Prefs::Open(file_));
+        EXPECT_EQ(Prefs::GetInt("a"), 1);
+        EXPECT_TRUE(log.Contains("damaged")) << log.Text();
+        Prefs::Close();
+    }
+}
+
 TEST_F(PrefsTest, BothCopiesDamagedStartsEmpty) {
     ASSERT_TRUE(Prefs::Open(file_));
     Prefs::SetInt("a", 1);
@@ -243,62 +333,96 @@ TEST_F(PrefsTest, MissingFolderIsCreatedAndUnusableFolderIsReported) {
     EXPECT_TRUE(log.Contains("error")) << log.Text();
 }
 
-// A writer killed at random moments never leaves a store that is damaged or mixes iterations.
+// A player's progress and purchases written the way the game writes them, one frame's changes
+// per save, by a process killed at random moments: after every kill the store loads undamaged,
+// holds one whole frame's changes, and keeps every value saved before the killed write began.
+// CARROM_SOAK_KILLS sets the number of kills (make soak: 1000).
 TEST_F(PrefsTest, SurvivesKillsDuringSaves) {
-    const std::vector<std::string> intKeys = {"SCORE_N", "TOTAL_STARS", "LEVEL_NO", "ActiveTheme",
-                                              "Level1", "Level2", "Level3", "index"};
-    auto textFor = [](int n) { return std::string(20000, static_cast<char>('a' + n % 26)) + std::to_string(n); };
+    const char* env = std::getenv("CARROM_SOAK_KILLS");
+    const int kills = env && std::atoi(env) > 0 ? std::atoi(env) : 50;
+    constexpr int kLevels = 50, kStrikers = 9;
+    // Frame n finishes level n % 50 + 1 and, every seventh frame, buys and equips a striker.
+    auto levelOf = [](int n) { return n % kLevels + 1; };
+    auto recordFor = [](int level, int n) {
+        return R"({"levelNo":)" + std::to_string(level) + R"(,"levelName":"Level)" + std::to_string(level) +
+               R"(","stars":)" + std::to_string(n % 3 + 1) + R"(,"TotalCoins":1})";
+    };
+    auto scoreFor = [&](int n) {
+        std::string t = "{";
+        for (int l = 1; l <= kLevels; ++l)
+            t += (l > 1 ? "," : "") + std::string("\"Level") + std::to_string(l) + R"(":{"score":)" +
+                 std::to_string((n + l) % 4) + R"(,"gold":10})";
+        return t + "}";
+    };
+    const std::string levelsTable(23000, 'L'); // the size of the stored levels text
 
     std::mt19937 rng(20240611);
     std::uniform_int_distribution<int> delayUs(0, 10000);
-    int last = 0;
-    int fallbacks = 0;
-    constexpr int kKills = 50;
-    for (int kill = 0; kill < kKills; ++kill) {
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
+    int survived = 0, lost = 0, fallbacks = 0, last = 0;
+    for (int kill = 0; kill < kills; ++kill) {
+        int acks[2];
+        ASSERT_EQ(::pipe(acks), 0);
         pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            ::close(ready[0]);
+            ::close(acks[0]);
             spdlog::set_level(spdlog::level::off);
             Prefs::Open(file_);
+            Prefs::SetString("CARROM_LEVELS", levelsTable);
             for (int n = Prefs::GetInt("iter") + 1;; ++n) {
-                for (const auto& k : intKeys) Prefs::SetInt(k, n);
-                Prefs::SetString("JSON_STRING", textFor(n));
-                Prefs::SetFloat("f", static_cast<float>(n) * 0.1f);
-                Prefs::SetInt("iter", n);
-                Prefs::Save();
-                if (ready[1] >= 0 && ::write(ready[1], "s", 1) == 1) {
-                    ::close(ready[1]);
-                    ready[1] = -1;
+                const int level = levelOf(n);
+                Prefs::SetString("Level" + std::to_string(level), recordFor(level, n));
+                Prefs::SetString("SCORE", scoreFor(n));
+                Prefs::SetInt("TOTAL_STARS", n * 3);
+                if (n % 7 == 0) {
+                    const std::string striker = std::to_string(n / 7 % kStrikers + 2);
+                    Prefs::SetString("STRIKER_SPRITE" + striker, striker);
+                    Prefs::SetString("STRIKER_SPRITE", striker);
                 }
+                Prefs::SetInt("iter", n);
+                Prefs::EndOfFrame();
+                if (::write(acks[1], &n, sizeof n) != sizeof n) ::_exit(1);
             }
         }
-        ::close(ready[1]);
+        ::close(acks[1]);
         // Once one save of this round is complete, kill at a random point of the next ones.
-        char c = 0;
-        ASSERT_EQ(::read(ready[0], &c, 1), 1);
-        ::close(ready[0]);
+        int acked = 0;
+        ASSERT_EQ(::read(acks[0], &acked, sizeof acked), static_cast<ssize_t>(sizeof acked));
         ::usleep(static_cast<useconds_t>(delayUs(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status));
+        for (int n; ::read(acks[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n);) acked = n;
+        ::close(acks[0]);
 
         if (!fs::exists(file_)) ++fallbacks;
         test::LogCapture log;
-        ASSERT_TRUE(Prefs::Open(file_));
-        ASSERT_TRUE(DamagedCopies().empty()) << "after kill " << kill << ": " << log.Text();
+        const bool opened = Prefs::Open(file_) && DamagedCopies().empty();
         const int n = Prefs::GetInt("iter");
-        ASSERT_GT(n, last) << "a completed save was lost after kill " << kill;
-        for (const auto& k : intKeys) ASSERT_EQ(Prefs::GetInt(k), n) << k;
-        ASSERT_EQ(Prefs::GetString("JSON_STRING"), textFor(n));
-        ASSERT_EQ(Prefs::GetFloat("f"), static_cast<float>(n) * 0.1f);
-        last = n;
+        int missing = 0;
+        if (n < acked || n < last) missing += acked - n; // whole saves lost
+        // The saved frame is whole: its own values, and every earlier level and purchase.
+        if (Prefs::GetString("SCORE") != scoreFor(n)) ++missing;
+        if (Prefs::GetInt("TOTAL_STARS") != n * 3) ++missing;
+        if (Prefs::GetString("CARROM_LEVELS") != levelsTable) ++missing;
+        for (int k = std::max(1, n - kLevels + 1); k <= n; ++k)
+            if (Prefs::GetString("Level" + std::to_string(levelOf(k))) != recordFor(levelOf(k), k)) ++missing;
+        for (int k = 7; k <= n && k < 7 * (kStrikers + 1); k += 7) {
+            const std::string striker = std::to_string(k / 7 % kStrikers + 2);
+            if (Prefs::GetString("STRIKER_SPRITE" + striker) != striker) ++missing;
+        }
+        if (opened && missing == 0) ++survived;
+        else ADD_FAILURE() << "after kill " << kill << ": " << missing << " values lost; " << log.Text();
+        lost += missing;
+        last = std::max(last, n);
         Prefs::Close();
     }
-    std::printf("kills %d, saves completed %d, kills between the renames %d\n", kKills, last, fallbacks);
+    std::printf("kills %d, saves completed %d, kills between the renames %d\n", kills, last, fallbacks);
+    std::printf("BENCH soak_kills_survived %d of_%d\n", survived, kills);
+    std::printf("BENCH soak_values_lost %d values\n", lost);
+    EXPECT_EQ(survived, kills);
+    EXPECT_EQ(lost, 0);
 }
 
 } // namespace

@@ -166,6 +166,13 @@ TEST_F(EditorStriker, ReturnsToItsScenePlaceAfterAShotAndIgnoresTouchesMeanwhile
     EXPECT_EQ(striker->transform().position(), (Vector3{1, -4, 0}));
     EXPECT_EQ(body->velocity(), (Vector2{0, 0}));
     EXPECT_FLOAT_EQ(striker->transform().localRotation(), 0);
+
+    // A plain tap after the shot is no shot.
+    surface->OnPointerDown(At({1, -4, 0}));
+    surface->OnPointerUp(At({1, -4, 0}));
+    h->Step(3);
+    EXPECT_EQ(body->velocity(), (Vector2{0, 0})) << "a tap fired the previous shot again";
+    EXPECT_EQ(striker->transform().position(), (Vector3{1, -4, 0}));
 }
 
 TEST_F(EditorStriker, ShowsTheEquippedStrikerOrKeepsItsOwnLook) {

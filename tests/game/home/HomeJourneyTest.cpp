@@ -241,6 +241,12 @@ TEST_P(HomeStrikerMiss, StrikerReturnsToItsPlace) {
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "HomeScene");
     EXPECT_EQ(Services::Count("analytics", "Play Button Pressed"), 0);
     EXPECT_LT(s->GetComponent<Rigidbody2D>()->velocity().magnitude(), 1e-4f);
+
+    // A plain tap on the drag surface afterwards is no flick.
+    h.Tap(h.WorldToScreen(start + Vector3{0, -1, 0}));
+    h.Step(10);
+    EXPECT_LT((s->transform().position() - start).magnitude(), 1e-4f) << "a tap fired the previous flick again";
+    EXPECT_FALSE(striker->onUp);
 }
 
 INSTANTIATE_TEST_SUITE_P(Home, HomeStrikerMiss,

@@ -171,17 +171,34 @@ TEST_F(HubTest, BackKeyOnTheHomeScreenDoesNothingAndASecondHomeSceneHandsOver) {
     EXPECT_EQ(active, 1) << "the second hub switched itself off";
 }
 
-TEST_F(HubTest, DamagedStoredScoreIsKeptAsideNotOverwrittenByAnEmptyTable) {
-    HarnessOptions o = Home();
-    Harness h(o);
-    h.Step();
-    Prefs::SetString("SCORE", "{\"Level1\":{\"score\":3");
-    HomeSceneScript* hub = HomeSceneScript::Instance();
-    hub->AddLevelsScore();
-    EXPECT_EQ(Prefs::GetString("SCORE"), "{\"Level1\":{\"score\":3") << "not rebuilt over the player's text";
-    EXPECT_EQ(Prefs::GetString("SCORE_DAMAGED"), "{\"Level1\":{\"score\":3");
-    EXPECT_TRUE(h.LogContains("stored score table is not a JSON object"));
-    EXPECT_EQ(hub->ScoreOf("Level1"), 0);
+TEST_F(HubTest, ADamagedScoreTableIsKeptAsideAndRebuiltWithEveryBestThatCanBeRead) {
+    struct Case {
+        const char* name;
+        std::string text;
+        int level1, level2, level3;
+    };
+    const std::string whole = R"({"Level1":{"score":3,"gold":10},"Level2":{"score":2,"gold":10},"Level3":{"score":1,"gold":10}})";
+    for (const Case& c : {Case{"cut", whole.substr(0, 70), 3, 2, 0}, Case{"bit flip", R"({"Level1":{"score":3,"gold":10},"Level2":{"score"?2,"gold":10},"Level3":{"score":1,"gold":10}})", 3, 1, 1},
+                          Case{"garbage", "\x01\x7fnot a table", 1, 1, 0}}) {
+        Harness h(Home());
+        h.Step();
+        // Levels 1 and 2 were completed; level 3 only ever in the damaged text.
+        for (int n : {1, 2}) Carrom::LevelInfo::SaveLevelInfo({0, "Level" + std::to_string(n), 0, 0});
+        Prefs::SetString("SCORE", c.text);
+        HomeSceneScript* hub = HomeSceneScript::Instance();
+        hub->AddLevelsScore();
+        EXPECT_EQ(Prefs::GetString("SCORE_DAMAGED"), c.text) << c.name;
+        EXPECT_TRUE(h.LogContains("stored score table is not a JSON object")) << c.name;
+        EXPECT_EQ(hub->ScoreOf("Level1"), c.level1) << c.name;
+        EXPECT_EQ(hub->ScoreOf("Level2"), c.level2) << c.name;
+        EXPECT_EQ(hub->ScoreOf("Level3"), c.level3) << c.name;
+        EXPECT_EQ(hub->ScoreOf("Level50"), 0) << c.name;
+        // A completed level whose best was lost counts as fully counted already.
+        EXPECT_EQ(hub->CountedStars("Level2"), c.level2 == 1 ? 3 : c.level2) << c.name;
+        auto stored = ParseObject(Prefs::GetString("SCORE"), nullptr);
+        ASSERT_TRUE(stored) << c.name << ": the rebuilt table is stored";
+        EXPECT_EQ(MemberCount(*stored), ShippedLevelCount()) << c.name;
+    }
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // The level loader on the real board scene: template choice, placement, early-level rings, the
-// board theme, and the squat and tall layouts.
+// board theme, and the layout on squat and tall screens.
 #include <gtest/gtest.h>
 
 #include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/storage/Prefs.h"
 #include "engine/testing/Harness.h"
@@ -93,30 +94,37 @@ TEST(LevelsTest, EquippedThemeSkinsTheBoard) {
     EXPECT_EQ(sr->sprite().assetPath, "BoardSprites/3");
 }
 
-TEST(LevelsTest, SquatAndTallScreensMoveTheLayout) {
+TEST(LevelsTest, EveryShapeKeepsTheBoardsWorldAndPutsResetUnderTheBoard) {
     struct Case {
         int w, h;
-        bool squat;
-        Vector2 panel, reset;
+        float cameraSize;
+        Vector2 panel;
     };
     const Vector2 none{-1e9f, -1e9f};
-    for (Case c : {Case{1536, 2048, true, {0, -100}, {0, -670}}, Case{1080, 2340, false, {0, -200}, {0, -600}},
-                   Case{1000, 2100, false, {0, -200}, {0, -600}}, Case{1000, 1400, false, none, none}}) {
+    // A squat screen shows more of the table instead of shrinking the board.
+    for (Case c : {Case{1536, 2048, 13.1072f, {0, -100}}, Case{1080, 2340, 15.9744f, {0, -200}},
+                   Case{1000, 2100, 15.4829f, {0, -200}}, Case{1000, 1400, 13.1072f, none}, Case{1080, 1920, 13.1072f, none}}) {
+        const std::string where = std::to_string(c.w) + "x" + std::to_string(c.h);
         Board b(c.w, c.h);
         GameObject* parent = b.h.Find("GameScaleParent");
         ASSERT_NE(parent, nullptr);
-        if (c.squat) {
-            EXPECT_EQ(parent->transform().localScale(), Vector3(0.8f, 0.8f, 1)) << c.w << "x" << c.h;
-            EXPECT_EQ(b.h.Find("Coin")->transform().parent(), &parent->transform());
-        } else {
-            EXPECT_EQ(parent->transform().childCount(), 0) << c.w << "x" << c.h;
-        }
+        EXPECT_EQ(parent->transform().childCount(), 0) << where;
+        EXPECT_EQ(parent->transform().localScale(), Vector3(1, 1, 1)) << where;
+        EXPECT_EQ(b.h.Find("Coin")->transform().lossyScale(), Vector3(1, 1, 1)) << where;
+        ASSERT_NE(Camera::main(), nullptr);
+        EXPECT_NEAR(Camera::main()->orthographicSize, c.cameraSize, 1e-3f) << where;
+
+        auto* levels = b.h.Find("Levels")->GetComponent<Carrom::Levels>();
         if (c.panel.x > -1e8f) {
-            // The reset button is hidden until a shot, so reach both through the loader.
-            auto* levels = b.h.Find("Levels")->GetComponent<Carrom::Levels>();
-            EXPECT_EQ(b.Anchored(levels->levelPanel.get()), c.panel) << c.w << "x" << c.h;
-            EXPECT_EQ(b.Anchored(levels->resetButton.get()), c.reset) << c.w << "x" << c.h;
+            EXPECT_EQ(b.Anchored(levels->levelPanel.get()), c.panel) << where;
         }
+        // The reset button (hidden until a shot) sits between the banner and the board's edge.
+        Rect reset = levels->resetButton->GetComponent<RectTransform>()->GetScreenRect();
+        float bannerTop = 150.f * c.w / 1080.f;
+        float boardBottom = Camera::main()->WorldToScreenPoint({0, -7, 0}).y;
+        EXPECT_NEAR(reset.center().y, (bannerTop + boardBottom) / 2, 1.f) << where;
+        EXPECT_GT(reset.y, bannerTop) << where;
+        EXPECT_LT(reset.yMax(), boardBottom) << where;
     }
 }
 

@@ -42,7 +42,7 @@ TEST_F(BoardTest, SceneHoldsCameraInputSurfaceAndTheObjectsTheBoardLooksUp) {
     EXPECT_FALSE(reset->activeSelf()) << "hidden until a shot is under way";
 
     // The drag surface takes a press anywhere on the board that no button covers.
-    for (Vector2 p : {Vector2{540, 960}, Vector2{100, 300}, Vector2{1000, 1500}}) {
+    for (Vector2 p : {Vector2{540, 960}, Vector2{100, 600}, Vector2{1000, 1500}}) {
         engine::GameObject* hit = engine::EventSystem::RaycastAt(p);
         ASSERT_NE(hit, nullptr);
         EXPECT_NE(hit->GetComponentInParent<Carrom::DragFromAnywhere>(), nullptr) << p.ToString();

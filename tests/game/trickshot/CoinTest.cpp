@@ -147,7 +147,65 @@ TEST_F(CoinTest, RewardedVideoGrantsExactlyTheMissingStars) {
         EXPECT_FALSE(PopupPart("RewardAd1")->activeSelf());
         EXPECT_FLOAT_EQ(ButtonX("NextLevel"), 200.f);
         EXPECT_FLOAT_EQ(ButtonX("PlayAgain"), -200.f);
-        EXPECT_EQ(coin()->appreciationtext->text(), "Good") << "the praise stays";
+        EXPECT_EQ(coin()->appreciationtext->text(), "Awesome") << "the praise follows the three stars shown";
+    }
+}
+
+TEST_F(CoinTest, AfterADamagedScoreTableNoLevelsStarsCountTwiceAndNoBestIsOverwritten) {
+    // Level 1 best 3 and level 2 best 2 survive in the cut text; level 3 was completed but its
+    // entry is lost; level 4 was never played.
+    for (int n : {1, 2, 3}) Carrom::LevelInfo::SaveLevelInfo({0, "Level" + std::to_string(n), 0, 0});
+    engine::Prefs::SetString("SCORE", R"({"Level1":{"score":3,"gold":10},"Level2":{"score":2,"gold":10},"Level3":{"sco)");
+    engine::Prefs::SetInt("TOTAL_STARS", 7);
+    hub()->AddLevelsScore();
+    struct Case {
+        int level, total;
+    };
+    // Three stars on each in turn: only level 2's missing star and level 4's three are new.
+    for (Case c : {Case{1, 7}, Case{2, 8}, Case{3, 8}, Case{4, 11}, Case{1, 11}}) {
+        Open(LevelTable(c.level, 10), c.level);
+        Settle({0, 0});
+        ASSERT_TRUE(coin()->goal) << c.level;
+        EXPECT_EQ(engine::Prefs::GetInt("TOTAL_STARS"), c.total) << "after level " << c.level;
+        EXPECT_EQ(hub()->ScoreOf("Level" + std::to_string(c.level)), 3);
+    }
+    auto stored = engine::ParseObject(engine::Prefs::GetString("SCORE"), nullptr);
+    ASSERT_TRUE(stored);
+    for (int n = 1; n <= 4; ++n) EXPECT_EQ(engine::ReadInt(engine::Member(*engine::Member(*stored, "Level" + std::to_string(n)), "score")), 3) << n;
+    EXPECT_EQ(engine::ReadInt(engine::Member(*engine::Member(*stored, "Level5"), "score")), 0);
+}
+
+TEST_F(CoinTest, PopupTitleInkStaysInsideItsHeaderOnEveryShape) {
+    for (auto [w, ht] : {std::pair{1080, 1920}, {1080, 2340}, {1536, 2048}}) {
+        h.reset();
+        engine::testing::HarnessOptions o;
+        o.width = w;
+        o.height = ht;
+        o.scene = "HomeScene";
+        h = std::make_unique<engine::testing::Harness>(o);
+        h->Step();
+        Start(4);
+        Settle({0, 0.7f});
+        ASSERT_TRUE(h->StepUntil([&] { return Popup()->activeSelf(); }, 300));
+        h->Step();
+        auto* title = PopupPart("Title")->GetComponent<engine::Text>();
+        auto* panel = PopupPart("Title")->transform().parent()->gameObject().GetComponent<engine::RectTransform>();
+        ASSERT_EQ(title->text(), "Level Complete");
+        engine::Rect box = title->rectTransform()->GetScreenRect();
+        engine::Rect popup = panel->GetScreenRect();
+        // The header band is the picture's top 100 of its 130-unit top border.
+        float scale = popup.width / panel->sizeDelta().x;
+        float bandBottom = popup.yMax() - 100 * scale, bandTop = popup.yMax();
+        float inkBottom = 1e9f, inkTop = -1e9f;
+        for (const auto& g : title->layout().Glyphs()) {
+            if (g.page < 0 || g.quad.height <= 0) continue;
+            // Layout units are pixels from the box's top-left, y down.
+            inkBottom = std::min(inkBottom, box.yMax() - (g.quad.y + g.quad.height));
+            inkTop = std::max(inkTop, box.yMax() - g.quad.y);
+        }
+        ASSERT_LT(inkBottom, inkTop) << w << "x" << ht << ": no glyphs drawn";
+        EXPECT_GT(inkBottom, bandBottom + 2 * scale) << w << "x" << ht << ": the descenders hang out of the header";
+        EXPECT_LT(inkTop, bandTop - 6 * scale) << w << "x" << ht;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleBurst.h"
+#include "engine/ui/Button.h"
 #include "game/trickshot/Portal.h"
 #include "game/trickshot/Wall.h"
 
@@ -186,17 +187,63 @@ TEST_F(ObstacleTest, BreakableBouncesTheCoinAndShattersUnderTheStriker) {
     EXPECT_EQ(Find("BreakableObstacle"), nullptr) << "gone a second after the break";
 }
 
-TEST_F(ObstacleTest, DestroyerWallRemovesTheCoinAndTheStrikerAndTheLevelStays) {
+TEST_F(ObstacleTest, LosingAPieceToADestroyerWallEndsTheAttemptAsAMiss) {
+    struct Case {
+        const char* what;
+        Vector2 from, velocity;
+    };
+    // The coin lost, and the striker lost before it touched the coin: both restart the level.
+    for (const Case& c : {Case{"Coin", {0, -0.8f}, {0, 6}}, Case{"Striker", {1, 0.9f}, {0, -6}}}) {
+        Open(Table(LevelWith({Element("DestroyerWall", {0, -1, 0}, {4, 1, 1})})));
+        engine::Ref<engine::GameObject> board = Find("DestroyerWall"); // gone once the board reloads
+        Launch(c.what, c.from, c.velocity);
+        h->Step(5);
+        EXPECT_EQ(Find(c.what), nullptr) << c.what;
+        EXPECT_EQ(Plays("wall_knock").size(), 0u) << "no knock";
+        EXPECT_EQ(Plays("Foul").size(), 1u) << c.what << ": the loss is heard";
+        EXPECT_TRUE(board) << c.what << ": a short pause first";
+        ASSERT_TRUE(h->StepUntil([&] { return !board && striker() && coin(); }, 60)) << c.what << ": stuck";
+        EXPECT_EQ(Carrom::GameManager::levelNumber, 1);
+    }
+}
+
+TEST_F(ObstacleTest, AStrikerLostAfterMovingTheCoinLeavesTheCoinToDecide) {
     Open(Table(LevelWith({Element("DestroyerWall", {0, -1, 0}, {4, 1, 1})})));
-    Launch("Coin", {0, -0.8f}, {0, 6});
-    h->Step(5);
-    EXPECT_EQ(Find("Coin"), nullptr);
+    engine::Ref<engine::GameObject> board = Find("DestroyerWall");
+    Launch("Coin", {-5, -5}, {2, 0});
+    h->Step(2);
+    ASSERT_TRUE(Carrom::GameManager::striker);
     Launch("Striker", {1, 0.9f}, {0, -6});
     h->Step(5);
     EXPECT_EQ(Find("Striker"), nullptr);
-    EXPECT_TRUE(engine::Audio::Log().empty()) << "no knock";
-    h->Step(120);
-    EXPECT_NE(Find("DestroyerWall"), nullptr) << "no reload: the player resets or leaves";
+    h->StepSeconds(1);
+    EXPECT_NE(coin(), nullptr) << "no restart while the coin is still in play";
+    EXPECT_FALSE(coin() && coin()->goal);
+    // Off the target it comes to rest and misses as usual.
+    EXPECT_TRUE(h->StepUntil([&] { return !board; }, 600));
+}
+
+TEST_F(ObstacleTest, AJudgedCoinKnockedIntoADestroyerWallKeepsItsResultPopup) {
+    // The coin rests on the target next to a destroyer wall; the striker then knocks it in.
+    Open(Table([] {
+        engine::Json l = BasicLevel({5, -6, 0}, {-5, -6, 0}, {0, 2, 0});
+        l["Object4"] = Element("DestroyerWall", {0, 3.6f, 0}, {4, 1, 1});
+        return l;
+    }()));
+    Find("Coin")->transform().SetPosition({0, 3, 0});
+    Body("Coin")->SetVelocity({0.5f, 0});
+    h->Step();
+    Body("Coin")->SetVelocity({0, 0});
+    Find("Coin")->transform().SetPosition({0, 3, 0});
+    h->Step();
+    ASSERT_TRUE(coin() && coin()->goal);
+    Launch("Coin", {0, 3.6f}, {0, 8});
+    h->Step(5);
+    ASSERT_NE(coin(), nullptr) << "the judged coin was destroyed with its popup";
+    Carrom::Coin* judged = coin();
+    ASSERT_TRUE(h->StepUntil([&] { return judged->PopUp && judged->PopUp->activeInHierarchy(); }, 300));
+    ASSERT_TRUE(h->StepUntil([&] { return judged->nextButton && judged->nextButton->interactable(); }, 600))
+        << "the popup's buttons never became usable";
 }
 
 TEST_F(ObstacleTest, PortalSendsTheCoinToItsPartnerAndRestsTheRoute) {

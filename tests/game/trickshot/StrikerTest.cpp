@@ -95,6 +95,24 @@ TEST_F(BoardTest, AShotLocksInputShowsResetAndAMissReloadsTheLevel) {
     EXPECT_EQ(Find("Coin")->transform().position().xy(), (Vector2{-5, 5}));
 }
 
+TEST_F(BoardTest, AGentleHitThatStopsTheStrikerDeadStillCountsAsAShot) {
+    // The coin just above the striker: the striker gives most of its speed to the coin and is at
+    // rest in the very frame the coin starts to move.
+    for (float speed : {1.2f, 1.5f, 2.f}) {
+        Open(Table(BasicLevel({0, -4, 0}, {0, -3, 0}, {4, 5, 0})));
+        const void* board = boardId();
+        Body("Striker")->SetVelocity({0, speed});
+        bool coinMoved = false;
+        for (int f = 0; f < 30 && boardId() == board; ++f) {
+            h->Step();
+            if (Body("Coin") && Body("Coin")->velocity().sqrMagnitude() > 0.2f) coinMoved = true;
+        }
+        ASSERT_TRUE(coinMoved) << speed;
+        EXPECT_EQ(boardId(), board) << speed << ": the level restarted while the coin was moving";
+        EXPECT_TRUE(Carrom::GameManager::striker) << speed;
+    }
+}
+
 TEST_F(BoardTest, ResetButtonReloadsTheBoardWithItsSound) {
     Open(Table(QuietLevel()));
     Carrom::Striker* first = striker();

@@ -44,26 +44,35 @@ TEST(Solutions, CoverEveryShippedLevel) {
 
 class Replay : public ::testing::TestWithParam<int> {};
 
-TEST_P(Replay, StoredShotEarnsThreeStars) {
+// A level plays the same on every screen shape: phone, tall phone and 4:3 tablet.
+TEST_P(Replay, StoredShotEarnsThreeStarsOnEveryShape) {
     const int n = GetParam();
     const std::string key = "Level" + std::to_string(n);
     ASSERT_TRUE(Solutions().is_object() && Solutions().contains(key)) << "no stored shot for " << key;
     const engine::Json& s = Solutions()[key];
     levelplay::Shot shot{{s["drag"][0].get<float>(), s["drag"][1].get<float>()}, s.value("releaseFrame", levelplay::kFirstReleaseFrame)};
 
-    engine::testing::HarnessOptions o;
-    o.scene = "HomeScene";
-    engine::testing::Harness h(o);
-    ASSERT_TRUE(h.ok());
-    ASSERT_TRUE(levelplay::EnterTrickShot(h));
+    struct Shape {
+        int w, h;
+    };
+    for (Shape shape : {Shape{1080, 1920}, Shape{1080, 2340}, Shape{1536, 2048}}) {
+        const std::string where = key + " at " + std::to_string(shape.w) + "x" + std::to_string(shape.h);
+        engine::testing::HarnessOptions o;
+        o.scene = "HomeScene";
+        o.width = shape.w;
+        o.height = shape.h;
+        engine::testing::Harness h(o);
+        ASSERT_TRUE(h.ok());
+        ASSERT_TRUE(levelplay::EnterTrickShot(h));
 
-    levelplay::Outcome out = levelplay::Play(h, n, shot);
-    EXPECT_TRUE(out.judged) << key << ": the coin was not judged on a ring (stuck " << out.stuck << ", coin at "
-                            << out.coinPos.x << ", " << out.coinPos.y << ", " << out.distance << " from the target)";
-    EXPECT_EQ(out.stars, 3) << key << ": coin at " << out.coinPos.x << ", " << out.coinPos.y;
-    // The judge itself recorded the result.
-    EXPECT_EQ(Carrom::HomeSceneScript::Instance()->ScoreOf(key), 3);
-    EXPECT_EQ(engine::Prefs::GetInt(Carrom::StoredKeyConstants::TOTAL_STARS), 3);
+        levelplay::Outcome out = levelplay::Play(h, n, shot);
+        EXPECT_TRUE(out.judged) << where << ": the coin was not judged on a ring (stuck " << out.stuck << ", coin at "
+                                << out.coinPos.x << ", " << out.coinPos.y << ", " << out.distance << " from the target)";
+        EXPECT_EQ(out.stars, 3) << where << ": coin at " << out.coinPos.x << ", " << out.coinPos.y;
+        // The judge itself recorded the result.
+        EXPECT_EQ(Carrom::HomeSceneScript::Instance()->ScoreOf(key), 3) << where;
+        EXPECT_EQ(engine::Prefs::GetInt(Carrom::StoredKeyConstants::TOTAL_STARS), 3) << where;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, Replay, ::testing::ValuesIn(ShippedLevels()),
