@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"
 
 using namespace crosspromo_test;
@@ -40,20 +41,26 @@ TEST_P(CrossPromoFrames, HomeScreenWithTheRowFilled) {
     // The row stays on screen and clear of the other home controls.
     const engine::Rect screen{0, 0, static_cast<float>(width_), static_cast<float>(height_)};
     std::vector<engine::Rect> others;
-    for (const char* path : {"/HomeCanvas/SettingsButton", "/HomeSceneScript/Overlay/HomeShopButton"}) {
+    for (const char* path :
+         {"/HomeCanvas/SettingsButton", "/HomeSceneScript/Overlay/HomeShopButton", "/ClassicCanvas/ClassicButton"}) {
         engine::GameObject* g = harness_->Find(path);
         ASSERT_NE(g, nullptr) << path;
         others.push_back(g->GetComponent<engine::RectTransform>()->GetScreenRect());
     }
-    const auto bar = harness_->ScreenPointOf("/PowerBar");  // the lowest thing on the home board
-    ASSERT_TRUE(bar);
+    // Between the title and the home board, touching neither.
+    auto worldToScreenY = [&](float y) { return harness_->WorldToScreen({0, y, 0}).y; };
+    const auto boardBox = harness_->Find("/HomeBoard")->GetComponent<engine::SpriteRenderer>()->bounds();
+    const auto titleBox = harness_->Find("/Title")->GetComponent<engine::SpriteRenderer>()->bounds();
+    const float boardTop = worldToScreenY(boardBox.y + boardBox.height);
+    const float titleBottom = worldToScreenY(titleBox.y);
     for (engine::GameObject* b : RowButtons()) {
         const engine::Rect r = b->GetComponent<engine::RectTransform>()->GetScreenRect();
         EXPECT_GE(r.x, screen.x);
         EXPECT_GE(r.y, screen.y);
         EXPECT_LE(r.x + r.width, screen.width);
         for (const auto& o : others) EXPECT_FALSE(Overlap(r, o));
-        EXPECT_LT(r.y + r.height, bar->y - 10);
+        EXPECT_GT(r.y, boardTop);
+        EXPECT_LT(r.y + r.height, titleBottom);
     }
 }
 

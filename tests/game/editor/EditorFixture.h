@@ -32,6 +32,9 @@ protected:
         o.width = w;
         o.height = h;
         o.sets = std::move(sets);
+        // The hub's home screen starts the more-apps row's background fetch; these tests count
+        // every transfer in flight, so the row gets no server here.
+        o.sets.insert(o.sets.begin(), "crossPromo.server=");
         o.render = render;
         harness = std::make_unique<engine::testing::Harness>(o);
         ASSERT_TRUE(harness->ok());
