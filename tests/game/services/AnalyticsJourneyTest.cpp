@@ -53,7 +53,7 @@ TEST(AnalyticsJourney, ALevelPlayedToThreeStarsLeavesItsEventsInOrder) {
 
     // Level 1 straight up the board: the pointer drags down and lets go in the board's 20th frame.
     h.Step(14);
-    const Vector2 drag{-0.162f, 3.704f};
+    const Vector2 drag{-0.007f, 3.632f}; // level 1's stored three-star shot
     h.DragWorld({-drag.x / 2, -drag.y / 2, 0}, {drag.x / 2, drag.y / 2, 0}, 4);
     ASSERT_TRUE(h.StepUntil([] {
         GameObject* c = GameObject::FindWithTag("Player");

@@ -261,7 +261,9 @@ TEST_F(ObstacleTest, PortalSendsTheCoinToItsPartnerAndRestsTheRoute) {
         return false;
     }, 60));
     Vector2 v = Body("Coin")->velocity();
-    EXPECT_NEAR(v.x, before.x / (1 + 1.3f / 60), 0.01f) << "keeps its velocity (less a step's drag)";
+    const auto* rb = Body("Coin");
+    EXPECT_NEAR(v.x, before.x / (1 + rb->linearDrag() / 60) - rb->tableFriction() / 60, 0.01f)
+        << "keeps its velocity (less a step's drag and friction)";
     EXPECT_NEAR(v.y, 0.f, 1e-3f);
     EXPECT_NEAR(Find("Coin")->transform().position().y, 4.f, 0.05f);
     ASSERT_EQ(Plays("portal_whoosh").size(), 1u) << "the jump is heard";

@@ -60,9 +60,11 @@ TEST_F(BoardTest, ReleaseFiresOppositeToTheDragOnlyPastTheThreshold) {
             EXPECT_EQ(v.sqrMagnitude(), 0.f) << len;
             EXPECT_FALSE(striker()->onUp);
         } else {
-            // A drag straight down fires straight up: impulse 350 · len for one 1/60 s step on mass 1.
+            // A drag straight down fires straight up: impulse 350 · len for one 1/60 s step on the
+            // striker's mass, less a step of its drag and table friction.
+            const auto* rb = Body("Striker");
             EXPECT_NEAR(v.x, 0.f, 1e-3f);
-            EXPECT_NEAR(v.y, 350.f * len / 60.f / (1 + 1.2f / 60.f), 0.15f);
+            EXPECT_NEAR(v.y, 350.f * len / 60.f / rb->mass() / (1 + rb->linearDrag() / 60.f) - rb->tableFriction() / 60.f, 0.15f);
             EXPECT_TRUE(striker()->onUp);
         }
         EXPECT_FALSE(striker()->dottedLine->activeSelf());
@@ -98,7 +100,9 @@ TEST_F(BoardTest, AShotLocksInputShowsResetAndAMissReloadsTheLevel) {
 TEST_F(BoardTest, AGentleHitThatStopsTheStrikerDeadStillCountsAsAShot) {
     // The coin just above the striker: the striker gives most of its speed to the coin and is at
     // rest in the very frame the coin starts to move.
-    for (float speed : {1.2f, 1.5f, 2.f}) {
+    // Box2D makes contacts slower than 1 unit/s inelastic, so the slowest speed is the one that
+    // still reaches the coin above that after the table's friction.
+    for (float speed : {1.5f, 2.f, 3.f}) {
         Open(Table(BasicLevel({0, -4, 0}, {0, -3, 0}, {4, 5, 0})));
         const void* board = boardId();
         Body("Striker")->SetVelocity({0, speed});
