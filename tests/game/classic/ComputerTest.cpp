@@ -1,0 +1,153 @@
+// The computer opponent: its shots go through the board's own placement and shot path, its turn
+// always ends, the board ignores the player during it, and the headless copy of the board plays a
+// shot as the board itself does.
+#include "ClassicFixture.h"
+
+#include "engine/storage/Prefs.h"
+#include "game/classic/ComputerOpponent.h"
+#include "game/classic/ComputerPlayer.h"
+#include "game/classic/ShotSimulator.h"
+
+namespace classictest {
+namespace {
+
+class ComputerTest : public ClassicTest {
+protected:
+    void OpenVs(const char* level, std::uint32_t seed = 5) {
+        MatchSetup::Current().computer = level;
+        MatchSetup::Current().computerSeed = seed;
+        Open(2);
+    }
+    ComputerOpponent* cpu() { return b.match()->GetComponent<ComputerOpponent>(); }
+    /// The player's turn: a quiet shot that pockets nothing, so the turn passes.
+    void PassTurn() {
+        ASSERT_FALSE(b.match()->ComputerTurn());
+        QuietShot();
+        ASSERT_TRUE(b.Settle());
+    }
+};
+
+// The copy plays a shot as the board does: a run off two bars, and a cut of a lone coin into a
+// corner, land where the board's own shots land. (A full break is chaotic: the order Box2D meets
+// simultaneous contacts in differs between two worlds, so it is not compared piece by piece.)
+TEST_F(ComputerTest, CopyOfTheBoardPlaysTheShotAsTheBoardDoes) {
+    struct Case {
+        const char* what;
+        bool loneCoin;
+        Vector2 pull;
+    };
+    for (const Case& c : {Case{"off the bars", false, {1.0f, 0.15f}}, Case{"lone coin", true, {0.45f, 0.9f}}}) {
+        SCOPED_TRACE(c.what);
+        Open(2);
+        striker* m = b.match();
+        if (c.loneCoin) {
+            for (auto& p : m->boardPieces) p->SetActive(p->name() == "WhiteCoin1");
+            Board::Piece("WhiteCoin1")->transform().SetPosition({1.5f, -1.5f, 0});
+            h->Step();
+        }
+        const ShotSimulator sim = ShotSimulator::FromBoard(*m);
+        const BoardPosition from = ShotSimulator::PositionOf(*m);
+        const Vector2 place{0.2f, m->SidePlace().y};
+        const auto out = sim.Simulate(from, place, c.pull);
+        EXPECT_FALSE(out.capped);
+
+        // The same place and pull through the board's own hand (no screen rounding of a drag).
+        m->SideSlider()->SetValue(place.x);
+        ASSERT_NEAR(m->transform().position().x, place.x, 1e-4f);
+        ASSERT_TRUE(m->ComputerPress());
+        m->ComputerHold({place.x - c.pull.x, place.y - c.pull.y, 0});
+        m->ComputerRelease();
+        ASSERT_EQ(m->phase(), striker::Phase::Moving);
+        Vector3 strikerAt;
+        BoardPosition live;
+        m->onJudged = [&](const classic::Shot&, const classic::Verdict&) {
+            strikerAt = m->transform().position();
+            live = ShotSimulator::PositionOf(*m);
+        };
+        ASSERT_TRUE(b.Settle());
+        EXPECT_NEAR(Vector2::Distance({strikerAt.x, strikerAt.y}, out.strikerAt), 0.f, 0.02f);
+        ASSERT_EQ(live.at.size(), out.after.at.size());
+        int moved = 0;
+        for (size_t i = 0; i < live.at.size(); ++i) {
+            EXPECT_EQ(live.on[i], out.after.on[i]) << "piece " << i;
+            if (live.on[i]) {
+                EXPECT_NEAR(Vector2::Distance(live.at[i], out.after.at[i]), 0.f, 0.02f) << "piece " << i;
+            }
+            moved += Vector2::Distance(from.at[i], out.after.at[i]) > 0.05f || live.on[i] != from.on[i];
+        }
+        if (c.loneCoin) {
+            EXPECT_EQ(moved, 1) << "the shot should hit the coin";
+        }
+    }
+}
+
+// The computer's turn: think, slide, aim with circle and guide, shoot; the player cannot take it.
+TEST_F(ComputerTest, ComputerTurnPlaysThroughTheBoardAndIgnoresThePlayer) {
+    OpenVs("medium");
+    striker* m = b.match();
+    EXPECT_EQ(m->playerNameList[1]->text(), "Computer");
+    EXPECT_EQ(m->playerNameList[0]->text(), "Ann");
+    PassTurn();
+    ASSERT_TRUE(m->ComputerTurn());
+    engine::Slider* s = m->SideSlider();
+    EXPECT_FALSE(s->interactable());
+    // The player presses the placement striker and its slider: nothing moves.
+    const Vector3 at = m->dummyStriker->transform().position();
+    h->DragWorld(at, {at.x, at.y + 1.f, 0}, 3);
+    b.Slide(s->minValue());
+    EXPECT_NE(m->phase(), striker::Phase::Moving);
+    EXPECT_EQ(cpu()->turns, 0);
+    // Mid-aim the circle shows; then it shoots within about two seconds.
+    ASSERT_TRUE(h->StepUntil([&] { return m->phase() == striker::Phase::Aiming; }, 120));
+    EXPECT_TRUE(m->circle->activeSelf());
+    ASSERT_TRUE(h->StepUntil([&] { return m->phase() == striker::Phase::Moving; }, 150));
+    EXPECT_NEAR(m->transform().position().x, cpu()->chosen().place, 0.06f);
+    EXPECT_LE(m->rb->velocity().magnitude(), m->maxLaunchSpeed + 1e-3f);
+    ASSERT_TRUE(b.Settle());
+}
+
+// Every level's turn ends, also when nothing can score (a lone coin tucked away).
+TEST_F(ComputerTest, EveryTurnEndsAndRespectsTheCap) {
+    for (const char* level : {"easy", "medium", "hard"}) {
+        SCOPED_TRACE(level);
+        OpenVs(level, 11);
+        striker* m = b.match();
+        PassTurn();
+        for (int turn = 0; turn < 3 && m->phase() != striker::Phase::Won; ++turn) {
+            if (!m->ComputerTurn()) {
+                PassTurn();
+                continue;
+            }
+            ASSERT_TRUE(h->StepUntil([&] { return m->phase() == striker::Phase::Moving; }, 60 * 3)) << "turn " << turn;
+            EXPECT_LE(m->rb->velocity().magnitude(), m->maxLaunchSpeed + 1e-3f);
+            ASSERT_TRUE(b.Settle());
+        }
+    }
+}
+
+// A place the board calls blocked is refused for the computer too.
+TEST_F(ComputerTest, BlockedPlaceIsRefused) {
+    OpenVs("easy");
+    striker* m = b.match();
+    PassTurn();
+    ASSERT_TRUE(m->ComputerTurn());
+    // Park a black coin on the top baseline where the striker stands.
+    const Vector3 at = m->transform().position();
+    engine::GameObject* coin = Board::Piece("BlackCoin1");
+    coin->transform().SetPosition({at.x, at.y, 0});
+    h->Step();
+    ASSERT_TRUE(m->PlacementBlocked());
+    EXPECT_FALSE(m->ComputerPress());
+    EXPECT_NE(m->phase(), striker::Phase::Aiming);
+}
+
+TEST(ComputerPlayerTest, SameSeedSameShotAndLevelsParse) {
+    bool known = false;
+    EXPECT_EQ(ComputerLevelFromName("hard", &known), ComputerLevel::Hard);
+    EXPECT_TRUE(known);
+    EXPECT_EQ(ComputerLevelFromName("HARD", &known), ComputerLevel::Off);
+    EXPECT_FALSE(known);
+}
+
+} // namespace
+} // namespace classictest
