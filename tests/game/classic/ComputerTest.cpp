@@ -4,6 +4,7 @@
 #include "ClassicFixture.h"
 
 #include "engine/storage/Prefs.h"
+#include "engine/ui/InputField.h"
 #include "game/classic/ComputerOpponent.h"
 #include "game/classic/ComputerPlayer.h"
 #include "game/classic/ShotSimulator.h"
@@ -139,6 +140,102 @@ TEST_F(ComputerTest, BlockedPlaceIsRefused) {
     ASSERT_TRUE(m->PlacementBlocked());
     EXPECT_FALSE(m->ComputerPress());
     EXPECT_NE(m->phase(), striker::Phase::Aiming);
+}
+
+const char* kPanel = "/ClassicCanvas/ClassicPanel/Panel/";
+
+void OpenPanel(engine::testing::Harness& h) {
+    ASSERT_TRUE(h.TapObject("/ClassicCanvas/ClassicButton"));
+    h.Step();
+    ASSERT_TRUE(Board::Shown("/ClassicCanvas/ClassicPanel"));
+}
+
+engine::InputField* BlackField() { return Board::Any(std::string(kPanel) + "Name_1")->GetComponent<engine::InputField>(); }
+
+// The choice is kept in its own key across runs; the black field names the computer without
+// losing the stored name; a damaged key reads as a friend.
+TEST_F(ComputerTest, OpponentChoiceIsRememberedAndNamesStay) {
+    OpenPanel(*h);
+    EXPECT_EQ(BlackField()->text(), "Player 2");
+    ASSERT_TRUE(h->TapObject(std::string(kPanel) + "VsHard"));
+    h->Step();
+    EXPECT_EQ(engine::Prefs::GetString("VsComputer"), "hard");
+    EXPECT_EQ(BlackField()->text(), "Computer");
+    EXPECT_FALSE(BlackField()->interactable());
+    EXPECT_EQ(MatchSetup::Load()[1], "Player 2") << "the stored name is not overwritten";
+
+    ASSERT_TRUE(h->Restart());
+    h->Step();
+    OpenPanel(*h);
+    EXPECT_EQ(BlackField()->text(), "Computer");
+    ASSERT_TRUE(h->TapObject(std::string(kPanel) + "VsFriend"));
+    h->Step();
+    EXPECT_EQ(BlackField()->text(), "Player 2");
+    EXPECT_TRUE(BlackField()->interactable());
+    EXPECT_EQ(engine::Prefs::GetString("VsComputer"), "off");
+
+    engine::Prefs::SetString("VsComputer", "impossible");
+    ASSERT_TRUE(h->Restart());
+    h->Step();
+    OpenPanel(*h);
+    EXPECT_EQ(BlackField()->text(), "Player 2");
+    // The four-player start never brings the computer along.
+    ASSERT_TRUE(h->TapObject(std::string(kPanel) + "VsEasy"));
+    ASSERT_TRUE(h->TapObject(std::string(kPanel) + "FourPlayerStart"));
+    h->Step(3);
+    ASSERT_NE(b.match(), nullptr);
+    EXPECT_FALSE(b.match()->vsComputer);
+    EXPECT_EQ(b.match()->GetComponent<ComputerOpponent>(), nullptr);
+}
+
+// Home → vs computer → a few turns each → back → exit.
+TEST_F(ComputerTest, JourneyHomeVsComputerTurnsBackExit) {
+    OpenPanel(*h);
+    ASSERT_TRUE(h->TapObject(std::string(kPanel) + "VsMedium"));
+    MatchSetup::Current().computerSeed = 3;
+    ASSERT_TRUE(h->TapObject(std::string(kPanel) + "TwoPlayerStart"));
+    h->Step(3);
+    striker* m = b.match();
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(m->vsComputer);
+    EXPECT_EQ(m->playerNameList[1]->text(), "Computer");
+    int mine = 0, theirs = 0;
+    for (int shot = 0; shot < 40 && (mine < 3 || theirs < 3) && m->phase() != striker::Phase::Won; ++shot) {
+        if (m->ComputerTurn()) {
+            ++theirs;
+            ASSERT_TRUE(h->StepUntil([&] { return m->phase() == striker::Phase::Moving; }, 60 * 3));
+        } else {
+            ++mine;
+            b.SlideToFree();
+            b.Shoot({0.1f, 1.f}, 1.2f);
+            ASSERT_EQ(m->phase(), striker::Phase::Moving);
+        }
+        ASSERT_TRUE(b.Settle());
+    }
+    EXPECT_GE(theirs, 3);
+    // Back during the computer's turn: the popup holds the turn; "no" lets it go on.
+    if (!m->ComputerTurn()) {
+        QuietShot();
+        ASSERT_TRUE(b.Settle());
+    }
+    if (m->ComputerTurn()) {
+        h->Step(40);
+        h->PressBack();
+        h->Step();
+        ASSERT_TRUE(Board::Shown("/PopupCanvas/ExitPopUp") || m->exitPopUp->activeSelf());
+        const auto phase = m->phase();
+        h->Step(200);
+        EXPECT_EQ(m->phase(), phase == striker::Phase::Aiming ? striker::Phase::Placing : phase) << "the turn waits";
+        m->OnNoClick();
+        ASSERT_TRUE(h->StepUntil([&] { return m->phase() == striker::Phase::Moving; }, 60 * 3));
+        ASSERT_TRUE(b.Settle());
+    }
+    h->PressBack();
+    h->Step();
+    ASSERT_TRUE(m->exitPopUp->activeSelf());
+    m->OnYesClick();
+    h->Step(3);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "HomeScene");
 }
 
 TEST(ComputerPlayerTest, SameSeedSameShotAndLevelsParse) {
