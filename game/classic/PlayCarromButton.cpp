@@ -66,7 +66,8 @@ void PlayCarromButton::ShowOpponent() {
         engine::GameObject* b = opponentButtons[i].get();
         auto* image = b ? b->GetComponent<engine::Image>() : nullptr;
         if (!image) continue;
-        image->SetColor(opponent == kLevels[i] ? engine::Color::White() : engine::Color{0.55f, 0.55f, 0.6f, 1});
+        // The chosen one stands out in orange; the others stay blue.
+        image->SetSprite(opponent == kLevels[i] ? "Sprites/UI/button_orange" : "Sprites/UI/button_blue");
     }
     // Against the computer the black field names it and cannot be edited; the stored name stays.
     if (inputTextList.size() > 1 && inputTextList[1]) {
