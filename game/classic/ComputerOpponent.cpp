@@ -1,6 +1,7 @@
 #include "game/classic/ComputerOpponent.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include <spdlog/spdlog.h>
 
@@ -15,7 +16,7 @@ void ComputerOpponent::Setup(ComputerLevel level, std::uint32_t seed) {
     stage_ = Stage::Idle;
 }
 
-void ComputerOpponent::Decide() {
+void ComputerOpponent::BeginDecision() {
     striker* m = striker::instance();
     engine::Slider* s = m ? m->SideSlider() : nullptr;
     if (!m || !s || !player_) return;
@@ -27,10 +28,8 @@ void ComputerOpponent::Decide() {
     view.maxX = s->maxValue();
     view.before = {m->currWhiteCount, m->currBlackCount, m->currRedCount};
     view.queenCovered = m->isKingCovered;
-    const ShotSimulator sim = ShotSimulator::FromBoard(*m);
-    chosen_ = player_->Choose(sim, view);
-    spdlog::debug("computer ({}): place {:.2f}, pull ({:.2f}, {:.2f}), score {:.1f}, {} tried{}", ComputerLevelName(level()),
-                  chosen_.place, chosen_.pull.x, chosen_.pull.y, chosen_.score, chosen_.tried, chosen_.safe ? ", safe" : "");
+    sim_ = ShotSimulator::FromBoard(*m);
+    player_->Begin(sim_, view);
 }
 
 void ComputerOpponent::Update() {
@@ -58,14 +57,22 @@ void ComputerOpponent::Update() {
     case Stage::Idle:
         stage_ = Stage::Think;
         t_ = 0;
+        BeginDecision();
         break;
-    case Stage::Think:
-        if (t_ < kThink) break;
-        Decide();
+    case Stage::Think: {
+        const auto start = std::chrono::steady_clock::now();
+        bool done = !player_->thinking();
+        while (!done && std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() < kBudgetMs)
+            done = player_->Step(1);
+        if (!done || t_ < kThink) break;
+        chosen_ = player_->Finish();
+        spdlog::debug("computer ({}): place {:.2f}, pull ({:.2f}, {:.2f}), score {:.1f}, {} tried{}", ComputerLevelName(level()),
+                      chosen_.place, chosen_.pull.x, chosen_.pull.y, chosen_.score, chosen_.tried, chosen_.safe ? ", safe" : "");
         slideFrom_ = slider->value();
         stage_ = Stage::Slide;
         t_ = 0;
         break;
+    }
     case Stage::Slide: {
         const float k = std::min(1.f, t_ / kSlide);
         const float ease = k * k * (3 - 2 * k);

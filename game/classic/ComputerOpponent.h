@@ -7,13 +7,16 @@
 
 #include "engine/core/Component.h"
 #include "game/classic/ComputerPlayer.h"
+#include "game/classic/ShotSimulator.h"
 
 class ComputerOpponent : public engine::Component {
 public:
     enum class Stage { Idle, Think, Slide, Aim, Hold };
 
-    // Pace of a turn, seconds.
+    // Pace of a turn, seconds. The think lasts at least kThink and longer when the search needs
+    // it; the search takes at most kBudgetMs of each frame so the board keeps drawing.
     static constexpr float kThink = 0.35f, kSlide = 0.55f, kAim = 0.6f, kHold = 0.2f;
+    static constexpr double kBudgetMs = 6;
 
     void Setup(ComputerLevel level, std::uint32_t seed);
     void Update() override;
@@ -26,8 +29,9 @@ public:
     int turns = 0, refused = 0;
 
 private:
-    void Decide();
+    void BeginDecision();
     std::unique_ptr<ComputerPlayer> player_;
+    ShotSimulator sim_;
     Stage stage_ = Stage::Idle;
     float t_ = 0, slideFrom_ = 0;
     ComputerShot chosen_;

@@ -13,13 +13,6 @@ Vector2 Rotate(Vector2 v, float rad) {
     return {c * v.x - s * v.y, s * v.x + c * v.y};
 }
 
-struct Candidate {
-    float place;
-    Vector2 dir;   // unit
-    float speed;   // launch speed
-    float prior;   // geometric promise, higher first
-};
-
 /// The speed a piece needs to roll `d` on the table (drag and friction of the board, rounded up).
 float RollSpeed(float d) { return std::sqrt(2 * 3.5f * std::max(d, 0.f)) + 0.2f * d + 1.f; }
 } // namespace
@@ -95,6 +88,16 @@ float ComputerPlayer::Score(const ShotSimulator& sim, const TurnView& turn, cons
 }
 
 ComputerShot ComputerPlayer::Choose(const ShotSimulator& sim, const TurnView& turn) {
+    Begin(sim, turn);
+    while (!Step(1 << 30)) {
+    }
+    return Finish();
+}
+
+void ComputerPlayer::Begin(const ShotSimulator& sim, const TurnView& turn) {
+    sim_ = &sim;
+    turn_ = turn;
+    next_ = 0;
     Skill skill = SkillOf(level_);
     const int places = std::max(2, static_cast<int>(std::lround(static_cast<float>(skill.places) * std::sqrt(widthScale))));
     const int maxCandidates = std::max(4, static_cast<int>(std::lround(static_cast<float>(skill.maxCandidates) * widthScale)));
@@ -114,7 +117,8 @@ ComputerShot ComputerPlayer::Choose(const ShotSimulator& sim, const TurnView& tu
 
     const float contact = sim.strikerRadius + sim.pieceRadius;
     const float barLine = sim.surfaceHalf - sim.strikerRadius;
-    std::vector<Candidate> cands;
+    std::vector<Candidate>& cands = cands_;
+    cands.clear();
     const ShotSimulator::Kind own = black ? ShotSimulator::Kind::Black : ShotSimulator::Kind::White;
     for (size_t i = 0; i < turn.position.at.size(); ++i) {
         if (!turn.position.on[i]) continue;
@@ -178,24 +182,40 @@ ComputerShot ComputerPlayer::Choose(const ShotSimulator& sim, const TurnView& tu
         cands.swap(kept);
     }
 
-    ComputerShot best;
-    best.score = -1e9f;
-    best.place = spots.front();
-    best.pull = Vector2{0, black ? -1.f : 1.f} * sim.PullFor(8, black);
-    for (const Candidate& c : cands) {
+    best_ = ComputerShot{};
+    best_.score = -1e9f;
+    best_.place = spots.front();
+    best_.pull = Vector2{0, black ? -1.f : 1.f} * sim.PullFor(8, black);
+}
+
+bool ComputerPlayer::Step(int n) {
+    if (!sim_) return true;
+    const ShotSimulator& sim = *sim_;
+    const bool black = turn_.blackSide;
+    for (; n > 0 && next_ < cands_.size(); --n, ++next_) {
+        const Candidate& c = cands_[next_];
         const float speed = std::clamp(c.speed, 3.f, sim.maxLaunchSpeed);
         const Vector2 pull = c.dir * sim.PullFor(speed, black);
-        const auto o = sim.Simulate(turn.position, {c.place, turn.baseY}, pull, black);
-        const float score = Score(sim, turn, o);
-        ++best.tried;
-        if (score > best.score) {
-            best.score = score;
-            best.place = c.place;
-            best.pull = pull;
-            best.safe = o.white + o.black + o.red == 0;
+        const auto o = sim.Simulate(turn_.position, {c.place, turn_.baseY}, pull, black);
+        const float score = Score(sim, turn_, o);
+        ++best_.tried;
+        if (score > best_.score) {
+            best_.score = score;
+            best_.place = c.place;
+            best_.pull = pull;
+            best_.safe = o.white + o.black + o.red == 0;
         }
     }
+    return next_ >= cands_.size();
+}
 
+ComputerShot ComputerPlayer::Finish() {
+    if (!sim_) return best_;
+    const ShotSimulator& sim = *sim_;
+    const bool black = turn_.blackSide;
+    const Skill skill = SkillOf(level_);
+    ComputerShot best = best_;
+    sim_ = nullptr;
     // The hand: aim and power wobble by the level's spread.
     std::normal_distribution<float> gauss(0.f, 1.f);
     const float turnBy = gauss(rng_) * skill.aimNoiseDeg * kPi / 180.f;

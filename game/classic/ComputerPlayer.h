@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/classic/MatchRules.h"
 #include "game/classic/ShotSimulator.h"
@@ -45,6 +46,14 @@ public:
     /// shoots (above the shot threshold, within the cap). Deterministic for a seed and a history.
     ComputerShot Choose(const ShotSimulator& sim, const TurnView& turn);
 
+    // The same decision spread over frames: Begin lists the candidates, Step plays up to `n` of
+    // them (true when all are played), Finish adds the hand's wobble. However the steps are cut,
+    // the shot is the one Choose gives. `sim` must outlive the decision.
+    void Begin(const ShotSimulator& sim, const TurnView& turn);
+    bool Step(int n);
+    ComputerShot Finish();
+    bool thinking() const { return sim_ != nullptr; }
+
     /// How many candidates the level simulates at most, and the hand's spread.
     struct Skill {
         int places;
@@ -61,6 +70,17 @@ public:
     static float Score(const ShotSimulator& sim, const TurnView& turn, const ShotSimulator::Outcome& o);
 
 private:
+    struct Candidate {
+        float place;
+        engine::Vector2 dir;
+        float speed;
+        float prior;
+    };
     ComputerLevel level_;
     std::mt19937 rng_;
+    const ShotSimulator* sim_ = nullptr;
+    TurnView turn_;
+    std::vector<Candidate> cands_;
+    size_t next_ = 0;
+    ComputerShot best_;
 };

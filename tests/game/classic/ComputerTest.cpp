@@ -93,9 +93,12 @@ TEST_F(ComputerTest, ComputerTurnPlaysThroughTheBoardAndIgnoresThePlayer) {
     engine::Slider* s = m->SideSlider();
     EXPECT_FALSE(s->interactable());
     // The player presses the placement striker and its slider: nothing moves.
+    const float before = s->value();
     const Vector3 at = m->dummyStriker->transform().position();
     h->DragWorld(at, {at.x, at.y + 1.f, 0}, 3);
     b.Slide(s->minValue());
+    EXPECT_EQ(cpu()->stage(), ComputerOpponent::Stage::Think) << "the player's input came while the computer thinks";
+    EXPECT_EQ(s->value(), before);
     EXPECT_NE(m->phase(), striker::Phase::Moving);
     EXPECT_EQ(cpu()->turns, 0);
     // Mid-aim the circle shows; then it shoots within about two seconds.
@@ -119,7 +122,7 @@ TEST_F(ComputerTest, EveryTurnEndsAndRespectsTheCap) {
                 PassTurn();
                 continue;
             }
-            ASSERT_TRUE(h->StepUntil([&] { return m->phase() == striker::Phase::Moving; }, 60 * 3)) << "turn " << turn;
+            ASSERT_TRUE(h->StepUntil([&] { return m->phase() == striker::Phase::Moving; }, 60 * 8)) << "turn " << turn;
             EXPECT_LE(m->rb->velocity().magnitude(), m->maxLaunchSpeed + 1e-3f);
             ASSERT_TRUE(b.Settle());
         }
@@ -213,6 +216,7 @@ TEST_F(ComputerTest, JourneyHomeVsComputerTurnsBackExit) {
         ASSERT_TRUE(b.Settle());
     }
     EXPECT_GE(theirs, 3);
+    EXPECT_GE(mine, 3);
     // Back during the computer's turn: the popup holds the turn; "no" lets it go on.
     if (!m->ComputerTurn()) {
         QuietShot();
@@ -238,7 +242,60 @@ TEST_F(ComputerTest, JourneyHomeVsComputerTurnsBackExit) {
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "HomeScene");
 }
 
-TEST(ComputerPlayerTest, SameSeedSameShotAndLevelsParse) {
+// The choice is the same for the same seed however the search is cut into frames, and always
+// legal: a free place on the baseline and a pull that shoots within the cap, also on a crowded
+// baseline and when no own coin is left to aim at (a safe shot then).
+TEST_F(ComputerTest, ChoiceIsRepeatableAndAlwaysLegal) {
+    Open(2);
+    striker* m = b.match();
+    const ShotSimulator sim = ShotSimulator::FromBoard(*m);
+    engine::Slider* top = m->topSlider.get();
+    TurnView base;
+    base.position = ShotSimulator::PositionOf(*m);
+    base.blackSide = true;
+    base.baseY = m->topYValue->transform().position().y;
+    base.minX = top->minValue();
+    base.maxX = top->maxValue();
+
+    TurnView crowded = base; // whites along the top baseline, one gap left near the right end
+    TurnView noOwn = base;   // every black coin is off
+    int k = 0;
+    for (size_t i = 0; i < base.position.at.size(); ++i) {
+        if (sim.kinds[i] == ShotSimulator::Kind::White && k < 6) crowded.position.at[i] = {base.minX + 0.7f * static_cast<float>(k++), base.baseY};
+        if (sim.kinds[i] == ShotSimulator::Kind::Black) noOwn.position.on[i] = false;
+    }
+    noOwn.before.black = 8; // eight counted off; the ninth is the tucked one below
+    for (size_t i = 0, left = 1; i < noOwn.position.at.size(); ++i)
+        if (sim.kinds[i] == ShotSimulator::Kind::Black && left) {
+            noOwn.position.on[i] = true; // one black coin, tucked against the bottom bar
+            noOwn.position.at[i] = {0.f, -5.9f};
+            left = 0;
+        }
+    struct Case {
+        const char* what;
+        const TurnView* view;
+    };
+    const float maxPull = sim.PullFor(sim.maxLaunchSpeed, true);
+    for (const Case& c : {Case{"break", &base}, Case{"crowded baseline", &crowded}, Case{"nothing to pocket", &noOwn}}) {
+        for (ComputerLevel level : {ComputerLevel::Easy, ComputerLevel::Medium, ComputerLevel::Hard}) {
+            SCOPED_TRACE(std::string(c.what) + " / " + ComputerLevelName(level));
+            ComputerPlayer a(level, 42), bb(level, 42);
+            const ComputerShot one = a.Choose(sim, *c.view);
+            bb.Begin(sim, *c.view);
+            while (!bb.Step(3)) {
+            }
+            const ComputerShot two = bb.Finish();
+            EXPECT_EQ(one.place, two.place);
+            EXPECT_EQ(one.pull.x, two.pull.x);
+            EXPECT_EQ(one.pull.y, two.pull.y);
+            EXPECT_GT(one.tried, 0);
+            EXPECT_GE(one.place, base.minX);
+            EXPECT_LE(one.place, base.maxX);
+            EXPECT_TRUE(sim.PlaceFree(c.view->position, {one.place, base.baseY}));
+            EXPECT_GT(one.pull.magnitude(), striker::kMinPlanarPull);
+            EXPECT_LE(one.pull.magnitude(), maxPull + 1e-4f);
+        }
+    }
     bool known = false;
     EXPECT_EQ(ComputerLevelFromName("hard", &known), ComputerLevel::Hard);
     EXPECT_TRUE(known);
