@@ -55,6 +55,7 @@ void ComputerOpponent::Update() {
     t_ += engine::Time::deltaTime();
     switch (stage_) {
     case Stage::Idle:
+        stuckWarned_ = false;
         stage_ = Stage::Think;
         t_ = 0;
         BeginDecision();
@@ -93,7 +94,9 @@ void ComputerOpponent::Update() {
                     }
                 }
             if (!found || !m->ComputerPress()) {
-                spdlog::warn("computer: no free place on its baseline");
+                // The board clears a covered baseline at the hand-over, so this is a broken board.
+                if (!stuckWarned_) spdlog::warn("computer: no free place on its baseline");
+                stuckWarned_ = true;
                 break;
             }
             chosen_.place = slider->value();

@@ -34,5 +34,6 @@ private:
     ShotSimulator sim_;
     Stage stage_ = Stage::Idle;
     float t_ = 0, slideFrom_ = 0;
+    bool stuckWarned_ = false;
     ComputerShot chosen_;
 };
