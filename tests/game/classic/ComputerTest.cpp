@@ -101,10 +101,12 @@ TEST_F(ComputerTest, ComputerTurnPlaysThroughTheBoardAndIgnoresThePlayer) {
     EXPECT_EQ(s->value(), before);
     EXPECT_NE(m->phase(), striker::Phase::Moving);
     EXPECT_EQ(cpu()->turns, 0);
-    // Mid-aim the circle shows; then it shoots within about two seconds.
-    ASSERT_TRUE(h->StepUntil([&] { return m->phase() == striker::Phase::Aiming; }, 120));
+    // Mid-aim the circle shows; then it shoots, never faster than a person can follow.
+    int frames = 0;
+    ASSERT_TRUE(h->StepUntil([&] { return ++frames, m->phase() == striker::Phase::Aiming; }, 240));
     EXPECT_TRUE(m->circle->activeSelf());
-    ASSERT_TRUE(h->StepUntil([&] { return m->phase() == striker::Phase::Moving; }, 150));
+    ASSERT_TRUE(h->StepUntil([&] { return ++frames, m->phase() == striker::Phase::Moving; }, 240));
+    EXPECT_GE(frames, 80) << "the turn should take well over a second";
     EXPECT_NEAR(m->transform().position().x, cpu()->chosen().place, 0.06f);
     EXPECT_LE(m->rb->velocity().magnitude(), m->maxLaunchSpeed + 1e-3f);
     ASSERT_TRUE(b.Settle());
