@@ -67,6 +67,7 @@ protected:
 private:
     friend class Physics2D;
     friend class Rigidbody2D;
+    friend class PhysicsCopy;
     /// Finds the body to carry the shapes and builds them.
     void Attach();
     void Detach();

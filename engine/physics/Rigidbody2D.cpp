@@ -327,13 +327,18 @@ bool Rigidbody2D::IsAtRest(float maxSqrSpeed) const {
 }
 
 void Rigidbody2D::ApplyTableFriction(float dt) {
-    if (!body_ || tableFriction_ <= 0 || type_ != RigidbodyType2D::Dynamic) return;
-    const float dv = tableFriction_ * dt;
-    b2Vec2 v = body_->GetLinearVelocity();
+    if (!body_ || type_ != RigidbodyType2D::Dynamic) return;
+    StepTableFriction(*body_, tableFriction_, dt);
+}
+
+void Rigidbody2D::StepTableFriction(b2Body& body, float accel, float dt) {
+    if (accel <= 0) return;
+    const float dv = accel * dt;
+    b2Vec2 v = body.GetLinearVelocity();
     const float speed = v.Length();
-    if (speed > 0) body_->SetLinearVelocity(speed <= dv ? b2Vec2_zero : ((speed - dv) / speed) * v);
-    const float w = body_->GetAngularVelocity();
-    if (w != 0) body_->SetAngularVelocity(std::fabs(w) <= dv ? 0.f : w - std::copysign(dv, w));
+    if (speed > 0) body.SetLinearVelocity(speed <= dv ? b2Vec2_zero : ((speed - dv) / speed) * v);
+    const float w = body.GetAngularVelocity();
+    if (w != 0) body.SetAngularVelocity(std::fabs(w) <= dv ? 0.f : w - std::copysign(dv, w));
 }
 
 bool Rigidbody2D::IsAwake() const { return body_ && body_->IsAwake(); }

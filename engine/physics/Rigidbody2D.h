@@ -96,6 +96,7 @@ public:
 private:
     friend class Physics2D;
     friend class Collider2D;
+    friend class PhysicsCopy;
     void CreateBody();
     void DestroyBody();
     /// Teleports the body to the transform when game code moved it.
@@ -106,6 +107,8 @@ private:
     void ApplyMass();
     /// One step of table friction, after the solver.
     void ApplyTableFriction(float dt);
+    /// The table friction step itself, shared with PhysicsCopy.
+    static void StepTableFriction(b2Body& body, float accel, float dt);
 
     RigidbodyType2D type_ = RigidbodyType2D::Dynamic;
     float mass_ = 1;

@@ -19,6 +19,9 @@ const bool registered = [] {
     Actions::Register<PlayCarromButton>("PlayCarromButton", "Openpanel", P([](PlayCarromButton& b, const engine::ActionArg&) { b.Openpanel(); }));
     Actions::Register<PlayCarromButton>("PlayCarromButton", "ClosePanel", P([](PlayCarromButton& b, const engine::ActionArg&) { b.ClosePanel(); }));
     Actions::Register<PlayCarromButton>("PlayCarromButton", "LoadGame", P([](PlayCarromButton& b, const engine::ActionArg& a) { b.LoadGame(IntArg(a)); }));
+    Actions::Register<PlayCarromButton>("PlayCarromButton", "ChooseOpponent", P([](PlayCarromButton& b, const engine::ActionArg& a) {
+        if (auto* s = std::get_if<std::string>(&a)) b.ChooseOpponent(*s);
+    }));
     using S = std::function<void(striker&, const engine::ActionArg&)>;
     Actions::Register<striker>("striker", "OnBack", S([](striker& s, const engine::ActionArg&) { s.OnBack(); }));
     Actions::Register<striker>("striker", "OnYesClick", S([](striker& s, const engine::ActionArg&) { s.OnYesClick(); }));

@@ -18,7 +18,7 @@ void DummyStriker::Start() { camera = engine::Camera::main(); }
 
 void DummyStriker::OnMouseDown() {
     striker* match = striker::instance();
-    if (!match || match->phase() != striker::Phase::Placing) return;
+    if (!match || match->phase() != striker::Phase::Placing || match->ComputerTurn()) return;
     // The pointer that pressed (the mouse or a finger) is the one the aim follows until its up.
     int id = -2;
     for (const auto& p : engine::Input::pointers())

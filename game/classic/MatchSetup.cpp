@@ -110,3 +110,13 @@ bool MatchSetup::HasNoLetter(std::string_view utf8) {
         if (IsLetter(Next(utf8, i))) return false;
     return true;
 }
+
+std::string MatchSetup::LoadComputer() {
+    if (!engine::Prefs::HasKey(kComputerKey)) return "off";
+    const std::string v = engine::Prefs::GetString(kComputerKey);
+    if (v == "off" || v == "easy" || v == "medium" || v == "hard") return v;
+    spdlog::warn("stored opponent choice '{}' is not off/easy/medium/hard; playing a friend", v);
+    return "off";
+}
+
+void MatchSetup::SaveComputer(const std::string& level) { engine::Prefs::SetString(kComputerKey, level); }

@@ -3,6 +3,7 @@
 // opened directly uses its own player count and the stored names.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,10 @@ struct MatchSetup {
     std::array<std::string, 6> names;
     /// Whether `names` has been filled (from the panel or from the stored names).
     bool namesSet = false;
+    /// The two-player match against the computer: "off", "easy", "medium" or "hard".
+    std::string computer = "off";
+    /// Seed of the computer's choices (0: a fresh one per match).
+    std::uint32_t computerSeed = 0;
 
     static MatchSetup& Current();
     /// Forgets the record, as a new process would.
@@ -20,6 +25,11 @@ struct MatchSetup {
 
     /// The stored key of the names and its first-run text (the fifth entry starts with a space).
     static constexpr const char* kKey = "PlayersName";
+    /// The stored key of the opponent choice ("off", "easy", "medium", "hard").
+    static constexpr const char* kComputerKey = "VsComputer";
+    /// The stored opponent choice; a missing or unknown value reads as "off" (logged when unknown).
+    static std::string LoadComputer();
+    static void SaveComputer(const std::string& level);
     static constexpr const char* kDefaultText = "Player 1,Player 2,Player 1,Player 2, Player 3,Player 4";
 
     /// "Player 1", "Player 2" for positions 0 and 1; "Player 1" .. "Player 4" for 2 to 5.

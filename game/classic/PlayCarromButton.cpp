@@ -8,6 +8,7 @@
 #include "engine/core/PropertyReader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/storage/Prefs.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "game/audio/SFXManager.h"
 #include "game/classic/MatchSetup.h"
@@ -18,6 +19,7 @@ ENGINE_REGISTER_COMPONENT(PlayCarromButton);
 void PlayCarromButton::Read(engine::PropertyReader& r) {
     r.Ref("panel", panel);
     r.RefList("inputTextList", inputTextList);
+    if (r.Has("opponentButtons")) r.RefList("opponentButtons", opponentButtons);
     std::vector<std::string> initial = r.Strings("inputText");
     for (size_t i = 0; i < inputText.size(); ++i)
         inputText[i] = i < initial.size() ? initial[i] : MatchSetup::DefaultName(static_cast<int>(i));
@@ -45,6 +47,7 @@ void PlayCarromButton::Start() {
             if (self && weak) self->UpdateInputText(*weak);
         });
     }
+    opponent = MatchSetup::LoadComputer();
     if (panel) panel->SetActive(false);
 }
 
@@ -54,6 +57,37 @@ void PlayCarromButton::Openpanel() {
     if (panel) panel->SetActive(true);
     for (size_t i = 0; i < inputTextList.size() && i < inputText.size(); ++i)
         if (inputTextList[i]) inputTextList[i]->SetTextWithoutNotify(inputText[i]);
+    ShowOpponent();
+}
+
+void PlayCarromButton::ShowOpponent() {
+    static constexpr const char* kLevels[] = {"off", "easy", "medium", "hard"};
+    for (size_t i = 0; i < opponentButtons.size() && i < 4; ++i) {
+        engine::GameObject* b = opponentButtons[i].get();
+        auto* image = b ? b->GetComponent<engine::Image>() : nullptr;
+        if (!image) continue;
+        // The chosen one stands out in orange; the others stay blue.
+        image->SetSprite(opponent == kLevels[i] ? "Sprites/UI/button_orange" : "Sprites/UI/button_blue");
+    }
+    // Against the computer the black field names it and cannot be edited; the stored name stays.
+    if (inputTextList.size() > 1 && inputTextList[1]) {
+        engine::InputField* black = inputTextList[1].get();
+        const bool computer = opponent != "off";
+        if (computer && engine::InputField::focused() == black) engine::InputField::ClearFocus();
+        black->SetInteractable(!computer);
+        black->SetTextWithoutNotify(computer ? "Computer" : inputText[1]);
+    }
+}
+
+void PlayCarromButton::ChooseOpponent(const std::string& level) {
+    if (level != "off" && level != "easy" && level != "medium" && level != "hard") {
+        spdlog::warn("unknown opponent '{}' (expected off, easy, medium or hard)", level);
+        return;
+    }
+    if (auto* sfx = Carrom::SFXManager::Instance()) sfx->PlaySound("PlayButton");
+    opponent = level;
+    MatchSetup::SaveComputer(level);
+    ShowOpponent();
 }
 
 void PlayCarromButton::ClosePanel() {
@@ -109,5 +143,6 @@ void PlayCarromButton::LoadGame(int no) {
     setup.noOfPlayers = no;
     setup.names = inputText;
     setup.namesSet = true;
+    setup.computer = no == 2 ? opponent : "off";
     engine::SceneManager::LoadScene(no == 4 ? "Gameplay 1" : "Gameplay");
 }

@@ -24,6 +24,10 @@ public:
     std::array<std::string, 6> inputText;
     /// The name fields; each object's name carries its position after the first underscore.
     std::vector<engine::Ref<engine::InputField>> inputTextList;
+    /// The two-player opponent buttons: a friend, then the computer at easy, medium, hard.
+    std::vector<engine::Ref<engine::GameObject>> opponentButtons;
+    /// The chosen opponent: "off" (a friend), "easy", "medium" or "hard"; kept in its own key.
+    std::string opponent = "off";
 
     void Read(engine::PropertyReader& r) override;
     void Awake() override;
@@ -35,6 +39,8 @@ public:
     /// position's default; either way it is saved.
     void UpdateInputText(engine::InputField& field);
     bool CheckEmptyInputField(const engine::InputField& field) const;
+    /// Picks the two-player opponent, shows it and stores it. Unknown names are ignored (logged).
+    void ChooseOpponent(const std::string& level);
     /// Records the setup and opens the two-player ("Gameplay") or four-player ("Gameplay 1") board.
     void LoadGame(int no);
 
@@ -42,5 +48,6 @@ public:
     static int PositionOf(const std::string& objectName);
 
 private:
+    void ShowOpponent();
     static inline engine::Ref<PlayCarromButton> instance_;
 };

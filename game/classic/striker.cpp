@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 #include <spdlog/spdlog.h>
 
@@ -23,6 +24,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SFXManager.h"
+#include "game/classic/ComputerOpponent.h"
 #include "game/classic/DummyStriker.h"
 #include "game/classic/MatchSetup.h"
 #include "game/classic/pocket.h"
@@ -172,6 +174,16 @@ void striker::Start() {
         if (currPlayerCount == 2) text = i < 2 ? names[i] : "";
         else if (i < 4) text = names[i + 2];
         playerNameList[i]->SetText(text);
+    }
+
+    // Against the computer it plays the top (black) side under its own label.
+    const ComputerLevel level = ComputerLevelFromName(setup.computer);
+    if (currPlayerCount == 2 && level != ComputerLevel::Off) {
+        vsComputer = true;
+        if (playerNameList.size() > 1 && playerNameList[1]) playerNameList[1]->SetText("Computer");
+        auto* opponent = GetComponent<ComputerOpponent>();
+        if (!opponent) opponent = gameObject().AddComponent<ComputerOpponent>();
+        opponent->Setup(level, setup.computerSeed ? setup.computerSeed : std::random_device{}());
     }
 
     cm = engine::Camera::main();
@@ -328,11 +340,13 @@ void striker::control() {
     Show(circle.get(), true);
     if (circle) circle->transform().SetPosition({startpos.x, startpos.y, circle->transform().position().z});
 
-    const engine::Input::Pointer* p = PointerById(primaryPointer_);
-    const bool released = !p || p->upThisFrame;
-    const bool held = p && p->pressed && !p->upThisFrame;
-    // The pull ends where the pointer was last held (an up event may carry another place).
-    if (held && cm) endpos = cm->ScreenToWorldPoint({p->position.x, p->position.y, 0}) + camoffset;
+    const bool byComputer = primaryPointer_ == kComputerPointer;
+    const engine::Input::Pointer* p = byComputer ? nullptr : PointerById(primaryPointer_);
+    const bool released = byComputer ? computerReleased_ : !p || p->upThisFrame;
+    const bool held = byComputer ? !computerReleased_ : p && p->pressed && !p->upThisFrame;
+    // The pull ends where the pointer was last held (an up event may carry another place); the
+    // computer's hand sets it itself.
+    if (held && cm && !byComputer) endpos = cm->ScreenToWorldPoint({p->position.x, p->position.y, 0}) + camoffset;
     const Vector2 pull2{startpos.x - endpos.x, startpos.y - endpos.y};
     if (held) {
         if (auto* s = SideEntry()) s->SetInteractable(false);
@@ -387,6 +401,41 @@ void striker::control() {
     CancelAim();
 }
 
+bool striker::ComputerTurn() const { return vsComputer && player && currPlayerCount == 2; }
+
+bool striker::ComputerPress() {
+    if (phase_ != Phase::Placing || broken_ || !dummyStriker || !dummyStriker->activeSelf()) return false;
+    // A blocked place cannot be pressed, for the computer as for a person.
+    if (PlacementBlocked()) return false;
+    primaryPointer_ = kComputerPointer;
+    computerReleased_ = false;
+    const Vector3 at = transform().position();
+    endpos = {at.x, at.y, cm ? cm->transform().position().z : kCameraDepth};
+    if (auto* d = DummyStriker::instance()) d->startPos = dummyStriker->transform().position();
+    return true;
+}
+
+void striker::ComputerHold(Vector3 end) {
+    if (primaryPointer_ != kComputerPointer || (phase_ != Phase::Placing && phase_ != Phase::Aiming)) return;
+    endpos = {end.x, end.y, endpos.z};
+    control();
+    // The dotted guide, as the placement striker draws it for a pointer.
+    if (auto* line = Carrom::DottedLine::Instance()) {
+        const Vector2 s{startpos.x, startpos.y};
+        const Vector2 e{end.x, end.y};
+        line->DrawDottedLine(s, s - (e - s));
+        line->DrawDottedAlphaLine(s, e);
+    }
+}
+
+void striker::ComputerRelease() {
+    if (primaryPointer_ != kComputerPointer || phase_ != Phase::Aiming) return;
+    computerReleased_ = true;
+    control();
+    primaryPointer_ = -1;
+    computerReleased_ = false;
+}
+
 void striker::CancelAim() {
     if (phase_ != Phase::Aiming && phase_ != Phase::Placing) return;
     if (auto* d = DummyStriker::instance()) d->isMouseDown = false;
@@ -396,8 +445,8 @@ void striker::CancelAim() {
     // Back to placing.
     SetPiecesBody(false);
     Show(dummyStriker.get(), true);
-    if (auto* s = SideEntry()) s->SetInteractable(true);
-    if (static_cast<size_t>(index) < PlayerSlider.size() && PlayerSlider[index]) PlayerSlider[index]->SetInteractable(true);
+    if (auto* s = SideEntry()) s->SetInteractable(!ComputerTurn());
+    if (static_cast<size_t>(index) < PlayerSlider.size() && PlayerSlider[index]) PlayerSlider[index]->SetInteractable(!ComputerTurn());
     if (dummyStriker) {
         Vector3 d = dummyStriker->transform().position();
         transform().SetPosition({d.x, d.y, 0});
@@ -705,7 +754,8 @@ void striker::return_striker() {
     if (pk) transform().SetLocalScale({pk->scaleXY.x, pk->scaleXY.y, transform().localScale().z});
     transform().SetRotation(0);
     transform().SetPosition(SidePlace());
-    SetSliderShown(SideEntry(), true, true);
+    // On the computer's turn its slider shows where it places, but the player cannot move it.
+    SetSliderShown(SideEntry(), true, !ComputerTurn());
     startpos = transform().position() + camoffset;
     if (dummyStriker) {
         Show(dummyStriker.get(), true);

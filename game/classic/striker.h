@@ -95,6 +95,19 @@ public:
     void control();
     /// Drops an aim under way: the pieces freeze again and the placement striker comes back.
     void CancelAim();
+
+    // The computer's hand: the same aim and shot as a person's pointer on the placement striker.
+    /// Presses the placement striker; refused (false) unless placing at a free place.
+    bool ComputerPress();
+    /// Holds the aim with the pull ending at `end` (world).
+    void ComputerHold(engine::Vector3 end);
+    /// Lets go: shoots, or drops the aim when the pull is too short, as a person's release does.
+    void ComputerRelease();
+    /// Whether the side on turn is played by the computer (the board does not take the player's input then).
+    bool ComputerTurn() const;
+    /// The side the computer plays in a match against it (two players only): the top (black).
+    bool vsComputer = false;
+    static constexpr int kComputerPointer = -100;
     // Putting pieces back.
     void QueenPlacing();
     void CoinsPlacing(const std::string& colorStr);
@@ -149,6 +162,7 @@ private:
     static inline engine::Ref<striker> instance_;
     Phase phase_ = Phase::Placing;
     int primaryPointer_ = -1;
+    bool computerReleased_ = false;
     bool strikerMoved_ = false;
     float shotTime_ = 0;
     int shotFrames_ = 0;

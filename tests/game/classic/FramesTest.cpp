@@ -101,6 +101,29 @@ TEST_P(ClassicFrames, SetupBoardsAimFoulVictoryExit) {
     Save("victory");
 }
 
+// Against the computer: the panel with the choice, and the computer's turn mid-aim (its slider
+// moved, the aim circle and guide out); the board stays clear of the bars.
+TEST_P(ClassicFrames, VsComputerPanelAndTurn) {
+    h->StepSeconds(1.f);
+    ASSERT_TRUE(h->TapObject("/ClassicCanvas/ClassicButton"));
+    h->StepSeconds(0.3f);
+    ASSERT_TRUE(h->TapObject("/ClassicCanvas/ClassicPanel/Panel/VsMedium"));
+    h->StepSeconds(0.2f);
+    Save("setup_vs_computer");
+    MatchSetup::Current().computerSeed = 4;
+    ASSERT_TRUE(h->TapObject("/ClassicCanvas/ClassicPanel/Panel/TwoPlayerStart"));
+    h->Step(3);
+    striker* m = b.match();
+    ASSERT_TRUE(m && m->vsComputer);
+    QuietShot();
+    ASSERT_TRUE(b.Settle());
+    ASSERT_TRUE(m->ComputerTurn());
+    ASSERT_TRUE(h->StepUntil([&] { return m->phase() == striker::Phase::Aiming; }, 120));
+    h->StepSeconds(0.4f);
+    ExpectBarsClearOfTheBoard();
+    Save("computer_aim");
+}
+
 INSTANTIATE_TEST_SUITE_P(Phones, ClassicFrames,
                          ::testing::Values(std::pair{1080, 1920}, std::pair{1080, 2340}, std::pair{1536, 2048}),
                          [](const auto& info) { return std::to_string(info.param.first) + "x" + std::to_string(info.param.second); });

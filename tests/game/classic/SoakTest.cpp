@@ -100,7 +100,9 @@ protected:
     }
 
     /// Plays one match; returns the number of shots, or -1 when it did not end within the cap.
-    int PlayMatch(int players, unsigned seed, int maxShots) {
+    int PlayMatch(int players, unsigned seed, int maxShots, const char* computer = "off") {
+        MatchSetup::Current().computer = computer;
+        MatchSetup::Current().computerSeed = seed;
         Open(players);
         striker* m = b.match();
         std::mt19937 rng(seed);
@@ -115,6 +117,21 @@ protected:
         int shots = 0;
         while (m->phase() != striker::Phase::Won) {
             if (shots >= maxShots) return -1;
+            const classic::Counts before{m->white, m->black, m->red};
+            model.white = m->white;
+            model.black = m->black;
+            model.red = m->red;
+            model.covered = m->isKingCovered;
+            model.black_turn = m->player;
+            const int index = m->index;
+            const int judgedBefore = judgedCount;
+            if (m->ComputerTurn()) {
+                // The computer's turn shoots within its pace (think, slide, aim), never hangs.
+                if (!h->StepUntil([m] { return m->phase() == striker::Phase::Moving; }, 60 * 10)) {
+                    ADD_FAILURE() << "the computer did not shoot within 10 s";
+                    return -1;
+                }
+            } else {
             engine::Slider* s = m->SideSlider();
             // A random place on the baseline; when it is covered, the next free one along it.
             const float want = s->minValue() + u(rng) * (s->maxValue() - s->minValue());
@@ -139,20 +156,13 @@ protected:
             dir = {dir.x * std::cos(turn) - dir.y * std::sin(turn), dir.x * std::sin(turn) + dir.y * std::cos(turn)};
             const bool tooShort = u(rng) < 0.1f;
             const float pull = tooShort ? u(rng) * 0.9f * striker::kMinPlanarPull : 0.3f + u(rng) * 2.4f;
-            const classic::Counts before{m->white, m->black, m->red};
-            model.white = m->white;
-            model.black = m->black;
-            model.red = m->red;
-            model.covered = m->isKingCovered;
-            model.black_turn = m->player;
-            const int index = m->index;
-            const int judgedBefore = judgedCount;
             b.Shoot(dir, pull, 3 + static_cast<int>(u(rng) * 5));
             if (m->phase() == striker::Phase::Placing) {
                 // Too short: nothing was shot.
                 EXPECT_TRUE(tooShort || pull <= striker::kMinPlanarPull + 0.01f) << "a real pull did not shoot";
                 EXPECT_EQ(judgedCount, judgedBefore);
                 continue;
+            }
             }
             ++shots;
             int frames = 0;
@@ -194,6 +204,17 @@ TEST_F(Soak, WholeMatchesOnBothBoards) {
             RecordProperty("shots_" + std::to_string(players) + "p_" + std::to_string(i), shots);
             if (shots < 0) return;
         }
+    // Against the computer: a random player and the computer at each strength (easy in every run).
+    const char* levels[] = {"easy", "medium", "hard"};
+    for (int i = 0; i < (matches > 1 ? 3 * matches : 1); ++i) {
+        const unsigned seed = 5000u + static_cast<unsigned>(i);
+        const char* level = levels[i % 3];
+        SCOPED_TRACE("seed " + std::to_string(seed) + " vs " + level);
+        const int shots = PlayMatch(2, seed, 800, level);
+        EXPECT_GT(shots, 0) << "the match against the computer did not end";
+        RecordProperty("shots_vs_" + std::string(level) + "_" + std::to_string(i), shots);
+        if (shots < 0) return;
+    }
 }
 
 } // namespace classictest
