@@ -62,7 +62,7 @@ try {
     return { workMs: q.frameMs, frameMs, size: q.size };
   }
   await game.context.close();
-  const gl = await levelSelectFrame('');
+  const gl = await levelSelectFrame('?renderer=webgl');
   const sw = await levelSelectFrame('?renderer=software');
   const [w, h] = sw.size;
 
@@ -81,7 +81,7 @@ try {
   const nativeMs = (long - short) / 300;
   console.log(`level selection at ${w}x${h}, ms a frame: native software ${nativeMs.toFixed(2)}; ` +
     `browser software ${sw.frameMs.toFixed(2)} (game's own work ${sw.workMs.toFixed(2)}); ` +
-    `browser WebGL ${gl.frameMs.toFixed(2)} (game's own work ${gl.workMs.toFixed(2)}; this machine's WebGL is drawn on the CPU)`);
+    `browser WebGL ${gl.frameMs.toFixed(2)} (game's own work ${gl.workMs.toFixed(2)}; drawn on the CPU when the machine has no GPU)`);
   bench('web_frame_vs_native', sw.frameMs / nativeMs, 'x');
 } finally {
   await browser.close();
