@@ -59,7 +59,7 @@ web-serve: web
 web-test: web
 	./scripts/web.sh test
 
-web-bench: web
+web-bench: deps web
 	./scripts/web.sh bench
 
 clean:

@@ -19,7 +19,8 @@ pkgs=(
   "pugixml=1.13-0.2"
 )
 jobs="${JOBS:-$(nproc)}"
-emver="$(emcc --version 2>/dev/null | head -1 | sed 's/.*) \([0-9.]*\).*/\1/')"
+# sed reads all of emcc's output: a reader that stops early (head) can fail the pipe.
+emver="$(emcc --version 2>/dev/null | sed -n '1s/.*) \([0-9.]*\).*/\1/p')"
 key="$( { printf '%s\n' "${pkgs[@]}" "$emver"; cat "$0"; } | sha256sum | cut -c1-16)"
 cache="${CARROM_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/carrom-web}"
 prefix="$cache/libs-$key"

@@ -12,7 +12,7 @@ deps() {
   local packages=(emscripten node-acorn chromium nodejs npm)
   local missing=()
   for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" = "install ok installed" ] || missing+=("$p")
   done
   # A newer node from another source may already provide node and npm.
   if command -v node >/dev/null && command -v npm >/dev/null; then

@@ -2,8 +2,9 @@
 //   web_download_mb       compressed bytes a first visit downloads (gzip, as a static host sends),
 //                         including the offline cache's own check of every file
 //   web_first_frame_ms    page open to the first drawn frame, warm (files from the offline cache)
-//   web_frame_vs_native   level selection's frame time in the browser over the native software
-//                         frame of the same screen at the same pixel size, both in this run
+//   web_frame_vs_native   level selection's frame time in the browser (the game's work in a frame,
+//                         software renderer, drawing and showing it included) over the native
+//                         software frame of the same screen at the same pixel size, same run
 //   node web/test/bench.mjs build/web build/release/carrom      (make web-bench)
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -62,7 +63,7 @@ try {
     return { workMs: q.frameMs, frameMs, size: q.size };
   }
   await game.context.close();
-  const gl = await levelSelectFrame('');
+  const gl = await levelSelectFrame('?renderer=webgl');
   const sw = await levelSelectFrame('?renderer=software');
   const [w, h] = sw.size;
 
@@ -80,9 +81,11 @@ try {
   fs.rmSync(data, { recursive: true, force: true });
   const nativeMs = (long - short) / 300;
   console.log(`level selection at ${w}x${h}, ms a frame: native software ${nativeMs.toFixed(2)}; ` +
-    `browser software ${sw.frameMs.toFixed(2)} (game's own work ${sw.workMs.toFixed(2)}); ` +
-    `browser WebGL ${gl.frameMs.toFixed(2)} (game's own work ${gl.workMs.toFixed(2)}; this machine's WebGL is drawn on the CPU)`);
-  bench('web_frame_vs_native', sw.frameMs / nativeMs, 'x');
+    `browser software ${sw.workMs.toFixed(2)} of work (${sw.frameMs.toFixed(2)} between frames); ` +
+    `browser WebGL ${gl.workMs.toFixed(2)} of work (${gl.frameMs.toFixed(2)} between frames, the GPU side drawn on the CPU when the machine has no GPU)`);
+  // The work of a frame against the work of a frame: the browser's interval is held to the
+  // display's 60 Hz, so it cannot go under 16.7 ms whatever the frame costs.
+  bench('web_frame_vs_native', sw.workMs / nativeMs, 'x');
 } finally {
   await browser.close();
   server.close();

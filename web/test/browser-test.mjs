@@ -3,6 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { serve } from './serve.mjs';
@@ -144,5 +145,33 @@ test('the consent popup\'s privacy link opens the shipped page beside the game',
     assert.match(await page.title() + (await page.textContent('body')), /privacy/i);
   } finally {
     await game.context.close();
+  }
+});
+
+test('a newly published version is taken up and the page offers a restart', async () => {
+  // A copy of the build, published again with a new version.
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'carrom-web-'));
+  fs.cpSync(root, copy, { recursive: true });
+  const s = await serve(copy);
+  const game = await newGame(browser, SHAPES[0], `http://127.0.0.1:${s.port}/`);
+  try {
+    await game.page.waitForFunction(async () => {
+      const r = await navigator.serviceWorker.getRegistration();
+      return !!(r && r.active && navigator.serviceWorker.controller);
+    }, null, { timeout: 30000 });
+    const sw = path.join(copy, 'sw.js');
+    fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/var VERSION = '[^']*'/, "var VERSION = 'next'"));
+    // Headless Chromium here takes about a minute to run this check right after the first install.
+    await game.page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    await game.page.locator('#update').waitFor({ state: 'visible', timeout: 120000 });
+    assert.ok(await game.page.evaluate(() => caches.has('carrom-next')), 'the new version has its own cache');
+    await game.page.locator('#update').click();
+    await game.page.waitForFunction(() => window.carromFirstFrameMs > 0 && document.getElementById('update').style.display !== 'block',
+      null, { timeout: 60000 });
+    assert.deepEqual(await game.page.evaluate(() => caches.keys()), ['carrom-next'], 'the old version\'s cache is gone');
+  } finally {
+    await game.context.close();
+    s.server.close();
+    fs.rmSync(copy, { recursive: true, force: true });
   }
 });

@@ -92,9 +92,25 @@ bool Start(AppOptions options) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
-    // "?renderer=software" draws as the desktop's software path does (benchmarks compare the two);
-    // otherwise the page draws with WebGL.
-    if (EM_ASM_INT({ return location.search.indexOf('renderer=software') >= 0 ? 1 : 0; }))
+    // WebGL where the browser has a real GPU behind it; where its WebGL is itself drawn on the CPU
+    // (no GPU, or one the browser refuses), the software renderer is several times faster.
+    // "?renderer=software" or "?renderer=webgl" chooses (benchmarks compare the two).
+    if (EM_ASM_INT({
+            var q = location.search;
+            if (q.indexOf('renderer=software') >= 0) return 1;
+            if (q.indexOf('renderer=webgl') >= 0) return 0;
+            try {
+                var gl = document.createElement('canvas').getContext('webgl');
+                if (!gl) return 1;
+                var info = gl.getExtension('WEBGL_debug_renderer_info');
+                var name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+                var lose = gl.getExtension('WEBGL_lose_context');
+                if (lose) lose.loseContext();
+                return /swiftshader|llvmpipe|softpipe|software/i.test(name) ? 1 : 0;
+            } catch (e) {
+                return 0;
+            }
+        }))
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     WantedSize(options.width, options.height);
     if (!App::Init(options)) return false;
