@@ -74,7 +74,8 @@ for (const shape of SHAPES) {
       await game.scene('TrickShot');
       await game.page.waitForTimeout(500);
 
-      const [dx, dy] = shape.level1Drag || solutions.Level1.drag;
+      // A level plays the same on every shape, so the stored shot earns three stars on each.
+      const [dx, dy] = solutions.Level1.drag;
       const from = await game.worldToPage(-dx / 2, -dy / 2);
       const to = await game.worldToPage(dx / 2, dy / 2);
       await game.drag(from, to);

@@ -7,10 +7,7 @@ import zlib from 'node:zlib';
 
 export const SHAPES = [
   { name: 'phone 390x844', viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 },
-  // A 3:4 screen starts the striker one unit nearer the coin than the phone shapes the level
-  // solver plays at, so the stored shot overshoots to two stars there; this one was found on
-  // that shape, in this browser, and earns three.
-  { name: 'tablet 768x1024', viewport: { width: 768, height: 1024 }, deviceScaleFactor: 2, level1Drag: [-0.131, 3.0] },
+  { name: 'tablet 768x1024', viewport: { width: 768, height: 1024 }, deviceScaleFactor: 2 },
 ];
 
 export async function launch() {
