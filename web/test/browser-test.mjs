@@ -99,6 +99,32 @@ for (const shape of SHAPES) {
   });
 }
 
+test('the shop and the classic match open from the home screen and draw', async () => {
+  const game = await newGame(browser, SHAPES[0], url);
+  try {
+    await game.scene('HomeScene');
+    await acceptConsent(game);
+    await game.tapObject('/HomeSceneScript/Overlay/HomeShopButton');
+    await game.scene('Shop');
+    await game.page.waitForTimeout(800);
+    const shop = frameVariety(await game.screenshot());
+    await save(game, 'phone-shop.png');
+    assert.ok(shop.colours > 40 && shop.darkShare < 0.5, `shop frame looks blank: ${JSON.stringify(shop)}`);
+    await game.page.goBack();
+    await game.scene('HomeScene');
+
+    await game.tapObject('/ClassicCanvas/ClassicButton');
+    await game.tapObject('/ClassicCanvas/ClassicPanel/Panel/TwoPlayerStart');
+    await game.scene('Gameplay');
+    await game.page.waitForTimeout(800);
+    const board = frameVariety(await game.screenshot());
+    await save(game, 'phone-classic.png');
+    assert.ok(board.colours > 40 && board.darkShare < 0.8, `classic frame looks blank: ${JSON.stringify(board)}`);
+  } finally {
+    await game.context.close();
+  }
+});
+
 test('offline after the first visit: the service worker serves the game', async () => {
   const game = await newGame(browser, SHAPES[0], url);
   try {
