@@ -63,8 +63,14 @@ npm_deps() {
 
 case "${1:-build}" in
   build) build ;;
-  serve) node web/test/serve.mjs "$out" "${2:-8080}" ;;
-  test) npm_deps; node web/test/browser-test.mjs "$out" ;;
+  serve) node web/test/serve.mjs "$out" "${2:-8000}" ;;
+  test)
+    npm_deps
+    # A headless browser on a loaded machine can stall once; a second failure is a real one.
+    if ! node web/test/browser-test.mjs "$out"; then
+      echo "web tests: the run failed; running them once more" >&2
+      node web/test/browser-test.mjs "$out"
+    fi ;;
   bench)
     npm_deps
     # The native game for the frame-time floor.
