@@ -32,6 +32,7 @@ std::vector<double> g_warmMs, g_freshMs, g_floorMs;
 int g_fresh = 0;
 double g_lastPeakMb = 0;  // peak resident memory of the last run
 double g_phonePeakMb = 0;
+double g_phoneSecondPeakMb = 0;
 
 // The start scene when the game has one, else the demo scene.
 std::vector<std::string> GameArgs(const fs::path& dataDir) {
@@ -120,6 +121,12 @@ void BM_FirstFrame(benchmark::State& state) {
     auto phone = GameArgs(g_scratch / "phone");
     phone.insert(phone.begin() + 1, {"--size", "1080x1920"});
     if (RunOnce(phone) >= 0) g_phonePeakMb = g_lastPeakMb;
+    // The same start kept on for a second (60 frames): the home screen behind the first-launch
+    // notice has faded in and every picture of it is drawn, so each has been uploaded.
+    auto second = GameArgs(g_scratch / "phone-second");
+    second.insert(second.begin() + 1, {"--size", "1080x1920"});
+    second[std::find(second.begin(), second.end(), "--frames") - second.begin() + 1] = "60";
+    if (RunOnce(second) >= 0) g_phoneSecondPeakMb = g_lastPeakMb;
 }
 BENCHMARK(BM_FirstFrame)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
 
@@ -145,6 +152,7 @@ int main(int argc, char** argv) {
     std::printf("BENCH first_frame_warm_vs_sdl_floor %.2f x\n", warm / floor);
     std::printf("BENCH first_frame_fresh_vs_sdl_floor %.2f x\n", fresh / floor);
     if (g_phonePeakMb > 0) std::printf("BENCH rss_start_1080x1920_mb %.1f MB\n", g_phonePeakMb);
+    if (g_phoneSecondPeakMb > 0) std::printf("BENCH rss_start_1080x1920_60_frames_mb %.1f MB\n", g_phoneSecondPeakMb);
     // The goal figure: the worse of the two starts.
     std::printf("BENCH first_frame_vs_sdl_floor %.2f x\n", std::max(warm, fresh) / floor);
     return 0;

@@ -139,7 +139,6 @@ void App::Frame(double dt) {
     }
     if (steps == kMaxStepsPerFrame) accumulator_ = 0;
 
-    Http::Poll();
     World::RunUpdate();
     World::RunRoutines();
     World::RunInvokes();
@@ -159,6 +158,9 @@ void App::Frame(double dt) {
         }
     }
 
+    // After the frame is drawn: the first request of a start opens the network library, and the
+    // first frame should not wait for that.
+    Http::Poll();
     World::ApplyDestroys();
     SceneManager::ApplyPendingLoad();
     Prefs::EndOfFrame();

@@ -1,15 +1,92 @@
 #include "engine/net/Http.h"
 
+// Only libcurl's types and constants come from its header: the library itself is opened on the
+// first request, so a start that never touches the network does not map it and its TLS stack.
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <mutex>
+#include <type_traits>
 
 namespace engine {
 
 namespace {
+
+// The libcurl entry points this client uses, resolved from the shared library.
+struct CurlApi {
+    CURLcode (*global_init)(long);
+    CURLM* (*multi_init)();
+    CURLMcode (*multi_cleanup)(CURLM*);
+    CURLMcode (*multi_add_handle)(CURLM*, CURL*);
+    CURLMcode (*multi_remove_handle)(CURLM*, CURL*);
+    CURLMcode (*multi_perform)(CURLM*, int*);
+    CURLMsg* (*multi_info_read)(CURLM*, int*);
+    CURLMcode (*multi_poll)(CURLM*, curl_waitfd*, unsigned int, int, int*);
+    CURL* (*easy_init)();
+    void (*easy_cleanup)(CURL*);
+    CURLcode (*easy_setopt)(CURL*, CURLoption, ...);
+    CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...);
+    const char* (*easy_strerror)(CURLcode);
+    curl_slist* (*slist_append)(curl_slist*, const char*);
+    void (*slist_free_all)(curl_slist*);
+};
+
+// Opens libcurl once. Null when it is missing: every request then fails with a clear error and
+// the rest of the game runs offline. CARROM_LIBCURL names another file to open (a build that
+// ships its own copy, or a check of the missing-library path).
+const CurlApi* Curl() {
+    static const CurlApi* api = [] () -> const CurlApi* {
+        const char* override = std::getenv("CARROM_LIBCURL");
+        const char* name = override && *override ? override : "libcurl.so.4";
+        void* lib = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            const char* why = dlerror();
+            spdlog::error("HTTP: cannot load {} ({}); online features are off", name, why ? why : "not found");
+            return nullptr;
+        }
+        static CurlApi table{};
+        bool complete = true;
+        auto bind = [&](auto& fn, const char* symbol) {
+            void* p = dlsym(lib, symbol);
+            if (!p) {
+                spdlog::error("HTTP: {} has no {}; online features are off", name, symbol);
+                complete = false;
+            }
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(p);
+        };
+        bind(table.global_init, "curl_global_init");
+        bind(table.multi_init, "curl_multi_init");
+        bind(table.multi_cleanup, "curl_multi_cleanup");
+        bind(table.multi_add_handle, "curl_multi_add_handle");
+        bind(table.multi_remove_handle, "curl_multi_remove_handle");
+        bind(table.multi_perform, "curl_multi_perform");
+        bind(table.multi_info_read, "curl_multi_info_read");
+        bind(table.multi_poll, "curl_multi_poll");
+        bind(table.easy_init, "curl_easy_init");
+        bind(table.easy_cleanup, "curl_easy_cleanup");
+        bind(table.easy_setopt, "curl_easy_setopt");
+        bind(table.easy_getinfo, "curl_easy_getinfo");
+        bind(table.easy_strerror, "curl_easy_strerror");
+        bind(table.slist_append, "curl_slist_append");
+        bind(table.slist_free_all, "curl_slist_free_all");
+        if (!complete) {
+            dlclose(lib);
+            return nullptr;
+        }
+        if (table.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            spdlog::error("HTTP: {} failed to initialise; online features are off", name);
+            return nullptr;
+        }
+        spdlog::debug("HTTP: loaded {}", name);
+        return &table;
+    }();
+    return api;
+}
 
 // Every transfer in flight. The shared_ptr keeps a request alive until it completes, even when
 // the caller has dropped its own reference.
@@ -24,10 +101,10 @@ MultiState& State() {
 }
 
 CURLM* Multi() {
-    static std::once_flag globalInit;
-    std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    const CurlApi* curl = Curl();
+    if (!curl) return nullptr;
     MultiState& s = State();
-    if (!s.multi) s.multi = curl_multi_init();
+    if (!s.multi) s.multi = curl->multi_init();
     return s.multi;
 }
 
@@ -87,12 +164,12 @@ struct HttpTransfer {
 
     static void Release(HttpRequest& req) {
         if (req.easy_) {
-            if (State().multi) curl_multi_remove_handle(State().multi, static_cast<CURL*>(req.easy_));
-            curl_easy_cleanup(static_cast<CURL*>(req.easy_));
+            if (State().multi) Curl()->multi_remove_handle(State().multi, static_cast<CURL*>(req.easy_));
+            Curl()->easy_cleanup(static_cast<CURL*>(req.easy_));
             req.easy_ = nullptr;
         }
         if (req.headers_) {
-            curl_slist_free_all(static_cast<curl_slist*>(req.headers_));
+            Curl()->slist_free_all(static_cast<curl_slist*>(req.headers_));
             req.headers_ = nullptr;
         }
     }
@@ -100,7 +177,7 @@ struct HttpTransfer {
     static void Complete(HttpRequest& req, CURLcode result) {
         auto* easy = static_cast<CURL*>(req.easy_);
         long code = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+        Curl()->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
         req.status_ = req.isFile_ ? 0 : code;
         if (req.tooLarge_ || result == CURLE_FILESIZE_EXCEEDED) {
             req.bytes_.clear();
@@ -110,7 +187,7 @@ struct HttpTransfer {
             req.status_ = 0;
             req.bytes_.clear();
             const char* detail = req.errorBuffer_.data();
-            req.error_ = detail[0] ? std::string(detail) : std::string(curl_easy_strerror(result));
+            req.error_ = detail[0] ? std::string(detail) : std::string(Curl()->easy_strerror(result));
         }
         Release(req);
         req.done_ = true;
@@ -120,6 +197,8 @@ struct HttpTransfer {
             spdlog::debug("HTTP {} -> {} ({} bytes)", ForLog(req.url_), req.status_, req.bytes_.size());
     }
 
+    // Checks the URL and queues the request; the transfer itself is made by the next Poll, so a
+    // request asked for while the first frame is built does not load libcurl before it is drawn.
     static std::shared_ptr<HttpRequest> Start(const std::string& url, HttpOptions options,
                                               const std::string* postBody) {
         std::shared_ptr<HttpRequest> req(new HttpRequest(url, options));
@@ -129,56 +208,71 @@ struct HttpTransfer {
             return req;
         }
         req->isFile_ = scheme == "file";
-        CURLM* multi = Multi();
-        CURL* easy = curl_easy_init();
-        if (!multi || !easy) {
-            if (easy) curl_easy_cleanup(easy);
-            req->Fail("could not create a transfer");
-            return req;
-        }
-        req->easy_ = easy;
-        req->errorBuffer_.assign(CURL_ERROR_SIZE, '\0');
-
-        // curl copies the string.
-        const std::string curlUrl = req->isFile_ ? FileUrlForCurl(req->url_) : req->url_;
-        curl_easy_setopt(easy, CURLOPT_URL, curlUrl.c_str());
-        curl_easy_setopt(easy, CURLOPT_PRIVATE, req.get());
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, req->errorBuffer_.data());
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpTransfer::Write);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, req.get());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
-        // A server may redirect to another web address, never to a local file.
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
-        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, ""); // the size limit counts decoded bytes
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, "carrom/" CARROM_VERSION);
-
         if (postBody) {
+            req->post_ = true;
             req->postBody_ = *postBody;
-            curl_easy_setopt(easy, CURLOPT_POST, 1L);
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, req->postBody_.c_str());
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req->postBody_.size()));
-            // No "Expect: 100-continue" round trip for larger forms.
-            curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
-            headers = curl_slist_append(headers, "Expect:");
-            req->headers_ = headers;
-            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-        }
-
-        if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
-            req->Fail("could not start the transfer");
-            return req;
         }
         State().active.push_back(req);
         spdlog::debug("HTTP {} {}", postBody ? "POST" : "GET", ForLog(url));
         return req;
+    }
+
+    // Makes the libcurl transfer of a queued request; false (and the request failed) when it
+    // cannot be made.
+    static bool Begin(HttpRequest& r) {
+        HttpRequest* req = &r;
+        CURLM* multi = Multi();
+        if (!multi) {
+            req->Fail(Curl() ? "could not create a transfer" : "network library missing");
+            return false;
+        }
+        const CurlApi& curl = *Curl();
+        CURL* easy = curl.easy_init();
+        if (!easy) {
+            req->Fail("could not create a transfer");
+            return false;
+        }
+        req->easy_ = easy;
+        req->errorBuffer_.assign(CURL_ERROR_SIZE, '\0');
+        const HttpOptions& options = req->options_;
+
+        // curl copies the string.
+        const std::string curlUrl = req->isFile_ ? FileUrlForCurl(req->url_) : req->url_;
+        curl.easy_setopt(easy, CURLOPT_URL, curlUrl.c_str());
+        curl.easy_setopt(easy, CURLOPT_PRIVATE, req);
+        curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, req->errorBuffer_.data());
+        curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpTransfer::Write);
+        curl.easy_setopt(easy, CURLOPT_WRITEDATA, req);
+        curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+        // A server may redirect to another web address, never to a local file.
+        curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl.easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+        curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl.easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl.easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
+        curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
+        curl.easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
+        curl.easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, ""); // the size limit counts decoded bytes
+        curl.easy_setopt(easy, CURLOPT_USERAGENT, "carrom/" CARROM_VERSION);
+
+        if (req->post_) {
+            curl.easy_setopt(easy, CURLOPT_POST, 1L);
+            curl.easy_setopt(easy, CURLOPT_POSTFIELDS, req->postBody_.c_str());
+            curl.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req->postBody_.size()));
+            // No "Expect: 100-continue" round trip for larger forms.
+            curl_slist* headers = curl.slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
+            headers = curl.slist_append(headers, "Expect:");
+            req->headers_ = headers;
+            curl.easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+        }
+
+        if (curl.multi_add_handle(multi, easy) != CURLM_OK) {
+            req->Fail("could not start the transfer");
+            return false;
+        }
+        return true;
     }
 };
 
@@ -240,23 +334,36 @@ std::shared_ptr<HttpRequest> Http::PostForm(const std::string& url,
 
 void Http::Poll() {
     MultiState& s = State();
-    if (!s.multi || s.active.empty()) return;
-    int running = 0;
-    curl_multi_perform(s.multi, &running);
+    if (s.active.empty()) return;
 
     // Complete first, call back afterwards: a callback may start or abort other requests.
     std::vector<std::shared_ptr<HttpRequest>> finished;
-    int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(s.multi, &queued)) {
-        if (msg->msg != CURLMSG_DONE) continue;
-        HttpRequest* raw = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
-        auto it = std::find_if(s.active.begin(), s.active.end(), [raw](const auto& r) { return r.get() == raw; });
-        if (it == s.active.end()) continue;
-        std::shared_ptr<HttpRequest> req = *it;
-        s.active.erase(it);
-        HttpTransfer::Complete(*req, msg->data.result);
-        finished.push_back(std::move(req));
+    for (size_t i = 0; i < s.active.size();) {
+        HttpRequest& req = *s.active[i];
+        if (req.easy_ || HttpTransfer::Begin(req)) {
+            ++i;
+            continue;
+        }
+        finished.push_back(std::move(s.active[i]));
+        s.active.erase(s.active.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+
+    if (s.multi && !s.active.empty()) {
+        const CurlApi& curl = *Curl();
+        int running = 0;
+        curl.multi_perform(s.multi, &running);
+        int queued = 0;
+        while (CURLMsg* msg = curl.multi_info_read(s.multi, &queued)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            HttpRequest* raw = nullptr;
+            curl.easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
+            auto it = std::find_if(s.active.begin(), s.active.end(), [raw](const auto& r) { return r.get() == raw; });
+            if (it == s.active.end()) continue;
+            std::shared_ptr<HttpRequest> req = *it;
+            s.active.erase(it);
+            HttpTransfer::Complete(*req, msg->data.result);
+            finished.push_back(std::move(req));
+        }
     }
     for (auto& req : finished) {
         auto cb = std::move(req->onDone_);
@@ -269,7 +376,7 @@ std::shared_ptr<HttpRequest> Http::Wait(std::shared_ptr<HttpRequest> request) {
     while (request && !request->done()) {
         Poll();
         if (request->done()) break;
-        if (State().multi) curl_multi_poll(State().multi, nullptr, 0, 20, nullptr);
+        if (State().multi) Curl()->multi_poll(State().multi, nullptr, 0, 20, nullptr);
     }
     return request;
 }
@@ -280,7 +387,7 @@ void Http::Shutdown() {
     s.active.clear();
     for (auto& req : active) req->Abort();
     if (s.multi) {
-        curl_multi_cleanup(s.multi);
+        Curl()->multi_cleanup(s.multi);
         s.multi = nullptr;
     }
 }

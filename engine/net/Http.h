@@ -20,8 +20,8 @@ struct HttpOptions {
     size_t maxBodyBytes = 8u << 20;
 };
 
-/// One transfer (http, https or file). Owned through shared_ptr; the transfer itself runs inside
-/// Http::Poll and completes there, on the main thread.
+/// One transfer (http, https or file). Owned through shared_ptr; the transfer itself starts and
+/// runs inside Http::Poll and completes there, on the main thread.
 ///
 /// error() is set only when no HTTP answer arrived (refused, timeout, TLS failure, body too large,
 /// unreadable file, disallowed scheme, aborted). An answer with any status, 404 or 500 included,
@@ -57,6 +57,7 @@ private:
     std::string url_;
     HttpOptions options_;
     bool isFile_ = false;
+    bool post_ = false;
     bool done_ = false;
     bool tooLarge_ = false;
     long status_ = 0;
@@ -78,8 +79,9 @@ public:
     static std::shared_ptr<HttpRequest> PostForm(const std::string& url,
                                                  const std::vector<std::pair<std::string, std::string>>& fields,
                                                  HttpOptions options = {});
-    /// Advances every transfer and runs the callbacks of those that completed. The app calls it
-    /// once per frame; it never blocks.
+    /// Starts the transfers asked for since the last call (libcurl is opened by the first one),
+    /// advances every transfer and runs the callbacks of those that completed. The app calls it
+    /// once per frame, after the frame is drawn; it never blocks.
     static void Poll();
     /// Polls until the request is done. Blocks: for tools and tests only, never in a frame.
     static std::shared_ptr<HttpRequest> Wait(std::shared_ptr<HttpRequest> request);

@@ -128,6 +128,7 @@ void Renderer::Shutdown() {
     clearPending_ = false;
     if (renderer_) {
         LiveIds().erase(id_);
+        Texture::ReleaseRenderer(id_);
         SDL_DestroyRenderer(renderer_);  // frees every texture made for it
         renderer_ = nullptr;
     }

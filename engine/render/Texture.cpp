@@ -6,6 +6,8 @@
 #include <spdlog/spdlog.h>
 
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -49,6 +51,27 @@ struct VectorWriter {
     static void SetPos(SDL_RWops* c, Sint64 p) { c->hidden.unknown.data2 = reinterpret_cast<void*>(intptr_t(p)); }
 };
 
+// Textures whose surface is a view of a software renderer's texture, by renderer id.
+std::unordered_map<uint32_t, std::unordered_set<Texture*>>& Sharing() {
+    static std::unordered_map<uint32_t, std::unordered_set<Texture*>> sharing;
+    return sharing;
+}
+
+// Same size and format; the destination also takes the source's blend mode.
+void CopyPixels(SDL_Surface* from, SDL_Surface* to) {
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetSurfaceBlendMode(from, &mode);
+    for (int y = 0; y < from->h; ++y)
+        std::memcpy(static_cast<uint8_t*>(to->pixels) + size_t(y) * size_t(to->pitch),
+                    static_cast<const uint8_t*>(from->pixels) + size_t(y) * size_t(from->pitch), size_t(from->w) * 4);
+    SDL_SetSurfaceBlendMode(to, mode);
+}
+
+bool IsSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 } // namespace
 
 Texture::Texture(SurfacePtr surface, bool smooth) : surface_(std::move(surface)), smooth_(smooth) {
@@ -66,6 +89,10 @@ Texture::Texture(SurfacePtr surface, bool smooth) : surface_(std::move(surface))
 }
 
 Texture::~Texture() {
+    if (sharedWith_) {
+        auto it = Sharing().find(sharedWith_);
+        if (it != Sharing().end()) it->second.erase(this);
+    }
     for (auto& u : uploads_) {
         // A destroyed renderer has already freed its textures.
         if (Renderer::IsAlive(u.rendererId)) SDL_DestroyTexture(u.texture);
@@ -166,11 +193,19 @@ SDL_Texture* Texture::ForRenderer(SDL_Renderer* renderer, uint32_t rendererId) {
     }
     if (found) {
         if (found->version == version_) return found->texture;
+        // The surface is a view of this texture: its changes are there already.
+        if (sharedWith_ == rendererId) {
+            found->version = version_;
+            return found->texture;
+        }
         // Recreated rather than updated: the texture's format may differ from the surface's.
         SDL_DestroyTexture(found->texture);
         uploads_.erase(uploads_.begin() + (found - uploads_.data()));
     }
     if (failed_) return nullptr;
+    if (!sharedWith_ && IsSoftware(renderer)) {
+        if (SDL_Texture* shared = ShareWith(renderer, rendererId)) return shared;
+    }
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface_.get());
     if (!t) {
         failed_ = true;
@@ -181,6 +216,60 @@ SDL_Texture* Texture::ForRenderer(SDL_Renderer* renderer, uint32_t rendererId) {
     SDL_SetTextureScaleMode(t, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     uploads_.push_back({rendererId, t, version_});
     return t;
+}
+
+SDL_Texture* Texture::ShareWith(SDL_Renderer* renderer, uint32_t rendererId) {
+    // A software texture's pixels stay where Lock finds them until it is destroyed.
+    SDL_Texture* t = SDL_CreateTexture(renderer, kFormat, SDL_TEXTUREACCESS_STREAMING, surface_->w, surface_->h);
+    if (!t) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    SurfacePtr view(SDL_CreateRGBSurfaceWithFormatFrom(pixels, surface_->w, surface_->h, 32, pitch, kFormat));
+    if (!view) {
+        SDL_UnlockTexture(t);
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    CopyPixels(surface_.get(), view.get());
+    SDL_UnlockTexture(t);
+    surface_ = std::move(view);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    uploads_.push_back({rendererId, t, version_});
+    sharedWith_ = rendererId;
+    Sharing()[rendererId].insert(this);
+    return t;
+}
+
+void Texture::TakeBackPixels() {
+    SurfacePtr own(SDL_CreateRGBSurfaceWithFormat(0, surface_->w, surface_->h, 32, kFormat));
+    if (own) {
+        CopyPixels(surface_.get(), own.get());
+        surface_ = std::move(own);
+    } else {
+        // Out of memory: an empty picture rather than a view of freed memory.
+        spdlog::error("Texture: cannot keep the pixels of a {}x{} picture", surface_->w, surface_->h);
+        surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, kFormat));
+        failed_ = true;
+    }
+    for (size_t i = 0; i < uploads_.size(); ++i)
+        if (uploads_[i].rendererId == sharedWith_) {
+            uploads_.erase(uploads_.begin() + long(i));
+            break;
+        }
+    sharedWith_ = 0;
+}
+
+void Texture::ReleaseRenderer(uint32_t rendererId) {
+    auto it = Sharing().find(rendererId);
+    if (it == Sharing().end()) return;
+    auto textures = std::move(it->second);
+    Sharing().erase(it);
+    for (Texture* t : textures) t->TakeBackPixels();
 }
 
 } // namespace engine

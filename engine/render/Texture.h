@@ -1,5 +1,8 @@
 // Pixels kept on the CPU as an SDL surface, uploaded lazily as an SDL texture for each renderer
 // that draws them (a texture belongs to one SDL_Renderer; the surface outlives them all).
+// A software renderer's texture is itself plain memory: the first one a picture is uploaded to
+// takes the pixels over and the surface becomes a view of them, so a picture is not kept twice.
+// When that renderer goes, the surface gets its own copy back (see ReleaseRenderer).
 #pragma once
 #include <SDL.h>
 
@@ -63,6 +66,11 @@ public:
     SDL_Texture* ForRenderer(SDL_Renderer* renderer, uint32_t rendererId);
     /// Whether that renderer's copy is up to date with the surface.
     bool IsCurrent(uint32_t rendererId) const;
+    /// Called by a renderer before it is destroyed: every surface sharing its texture memory
+    /// takes a copy of its pixels back.
+    static void ReleaseRenderer(uint32_t rendererId);
+    /// Whether the surface's pixels are those of a software renderer's texture.
+    bool SharesPixels() const { return sharedWith_ != 0; }
 
 private:
     Texture(SurfacePtr surface, bool smooth);
@@ -80,6 +88,10 @@ private:
     std::optional<SDL_Rect> interior_;
     int interiorAsks_ = 0;
     std::vector<Upload> uploads_;
+    uint32_t sharedWith_ = 0;  // the renderer whose texture holds the surface's pixels, or 0
+
+    SDL_Texture* ShareWith(SDL_Renderer* renderer, uint32_t rendererId);
+    void TakeBackPixels();
 };
 
 } // namespace engine

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -295,6 +296,28 @@ TEST_F(HttpTest, AbortAndShutdownEndTransfersWithoutCallbacks) {
     EXPECT_EQ(Http::ActiveCount(), 0u);
     // The client works again after a shutdown.
     EXPECT_EQ(Http::Wait(Http::Get(Url("/hello"), Quick()))->text(), "hello world");
+}
+
+// The network library is opened on the first transfer; without it every request fails with a
+// clear error through its callback, and nothing else breaks. Run in a fresh process, since the
+// library is opened once.
+TEST(HttpWithoutLibcurl, RequestsFailThroughTheirCallbacks) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("CARROM_LIBCURL", "libcarrom-no-such-curl.so.4", 1);
+            std::string error;
+            auto get = Http::Get("http://127.0.0.1:9/x");
+            get->OnDone([&](HttpRequest& r) { error = r.error().value_or(""); });
+            bool queued = !get->done() && Http::ActiveCount() == 1;
+            Http::Poll();
+            auto post = Http::Wait(Http::PostForm("http://127.0.0.1:9/y", {{"a", "b"}}));
+            bool ok = queued && get->done() && error == "network library missing" && !get->ok() &&
+                      post->error() == "network library missing" && Http::ActiveCount() == 0;
+            Http::Shutdown();
+            std::exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(HttpUrlEncode, FormEncoding) {

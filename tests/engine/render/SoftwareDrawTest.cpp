@@ -238,4 +238,41 @@ TEST_F(SoftwareDrawTest, TheClearIsLeftOutOnlyUnderAFullOpaqueCover) {
     EXPECT_TRUE(Near(Pixel(f.get(), 10, 10), kBackground, 0));
 }
 
+// A picture drawn in software keeps one copy of its pixels, inside the renderer's texture: pixels
+// changed afterwards show on the next frame, and when the renderer goes the picture keeps them
+// and draws the same in the next one.
+TEST_F(SoftwareDrawTest, APictureSharesItsPixelsWithTheSoftwareTextureAndOutlivesIt) {
+    auto tex = Painted(64, 64, [](int, int) { return kRed; });
+    Sprite sprite = Sprite::FromTexture(tex);
+    auto drawn = [&](Renderer& r) {
+        r.BeginFrame(Color::FromBytes(kBackground[0], kBackground[1], kBackground[2]));
+        r.DrawSprite(sprite, {100, 100}, {64, 64});
+        r.Present();
+        return Pixel(r.ReadFrame().get(), 100, 100);
+    };
+    EXPECT_TRUE(Near(drawn(renderer), {255, 0, 0, 255}, 0));
+    EXPECT_TRUE(tex->SharesPixels());
+    SDL_FillRect(tex->Surface(), nullptr, kGreen);
+    tex->MarkDirty();
+    EXPECT_TRUE(Near(drawn(renderer), {0, 255, 0, 255}, 0));
+
+    renderer.Shutdown();
+    EXPECT_FALSE(tex->SharesPixels());
+    EXPECT_EQ(reinterpret_cast<const Uint32*>(tex->Surface()->pixels)[63 * 64 + 63], kGreen);
+    Renderer next;
+    ASSERT_TRUE(next.Init(200, 200, true, "next"));
+    EXPECT_TRUE(Near(drawn(next), {0, 255, 0, 255}, 0));
+    next.Shutdown();
+    // A picture dropped while shared leaves nothing behind for the renderer's end.
+    ASSERT_TRUE(renderer.Init(540, 960, true, "test"));
+    {
+        auto brief = Painted(8, 8, [](int, int) { return kBlue; });
+        Sprite s = Sprite::FromTexture(brief);
+        renderer.BeginFrame(Color::FromBytes(0, 0, 0));
+        renderer.DrawSprite(s, {10, 10}, {8, 8});
+        renderer.Present();
+        EXPECT_TRUE(brief->SharesPixels());
+    }
+}
+
 } // namespace
