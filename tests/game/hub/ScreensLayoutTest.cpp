@@ -157,6 +157,29 @@ TEST_P(ScreensLayout, NoControlCoversAnotherOrTheBoard) {
     levelplay::LoadBoard(h, 1);
     h.StepSeconds(1.f);
     Check(h, size + " board", {WorldToScreen({-7, -7, 14, 14})});
+
+    // The editor and the matches are reached from the home screen, as a player does.
+    auto home = [&] {
+        ASSERT_TRUE(h.LoadScene("HomeScene"));
+        h.StepSeconds(1.f);
+    };
+    home();
+    ASSERT_TRUE(h.TapObject("/HomeCanvas/SettingsButton"));
+    h.StepSeconds(0.5f);
+    ASSERT_TRUE(h.TapObject("/HomeCanvas/Settings/Panel/LevelEditorButton"));
+    h.StepSeconds(1.f);
+    ASSERT_EQ(SceneManager::GetActiveScene()->name(), "LevelEditor");
+    // Its board sits a unit below the middle; the match boards are 14 units square.
+    Check(h, size + " editor", {WorldToScreen({-7, -8, 14, 14})});
+    for (const char* start : {"TwoPlayerStart", "FourPlayerStart"}) {
+        home();
+        ASSERT_TRUE(h.TapObject("/ClassicCanvas/ClassicButton"));
+        h.StepSeconds(0.5f);
+        ASSERT_TRUE(h.TapObject(std::string("/ClassicCanvas/ClassicPanel/Panel/") + start));
+        h.StepSeconds(1.f);
+        ASSERT_EQ(SceneManager::GetActiveScene()->name().rfind("Gameplay", 0), 0u) << start;
+        Check(h, size + " " + SceneManager::GetActiveScene()->name(), {WorldToScreen({-7, -7, 14, 14})});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreensLayout, ::testing::Values(Shape{1080, 1920}, Shape{1080, 2340}, Shape{1536, 2048}),
