@@ -61,7 +61,7 @@ TEST_P(HomeFrames, HomeSettingsAndLevelSelection) {
     save("level_select");
 }
 
-INSTANTIATE_TEST_SUITE_P(Phones, HomeFrames, ::testing::Values(std::pair{1080, 1920}, std::pair{1080, 2340}),
+INSTANTIATE_TEST_SUITE_P(Phones, HomeFrames, ::testing::Values(std::pair{1080, 1920}, std::pair{1080, 2340}, std::pair{1536, 2048}),
                          [](const auto& info) { return std::to_string(info.param.first) + "x" + std::to_string(info.param.second); });
 
 } // namespace
