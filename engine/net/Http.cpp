@@ -1,4 +1,5 @@
 #include "engine/net/Http.h"
+#include "engine/net/HttpShared.h"
 
 // Only libcurl's types and constants come from its header: the library itself is opened on the
 // first request, so a start that never touches the network does not map it and its TLS stack.
@@ -119,12 +120,6 @@ std::string SchemeOf(const std::string& url) {
     return colon == std::string::npos ? std::string() : Lower(std::string_view(url).substr(0, colon));
 }
 
-// Query strings may carry keys; logs get the URL without them.
-std::string ForLog(const std::string& url) {
-    size_t q = url.find_first_of("?#");
-    return q == std::string::npos ? url : url.substr(0, q) + "?...";
-}
-
 // A file:// URL here is "file://" followed by a plain path, never percent-encoded by the caller:
 // paths of the data and assets folders may hold spaces, '%' or '#'. curl wants a valid URL, so
 // every byte outside the URL path characters is encoded.
@@ -192,9 +187,9 @@ struct HttpTransfer {
         Release(req);
         req.done_ = true;
         if (req.error_)
-            spdlog::warn("HTTP {} failed: {}", ForLog(req.url_), *req.error_);
+            spdlog::warn("HTTP {} failed: {}", httpdetail::ForLog(req.url_), *req.error_);
         else
-            spdlog::debug("HTTP {} -> {} ({} bytes)", ForLog(req.url_), req.status_, req.bytes_.size());
+            spdlog::debug("HTTP {} -> {} ({} bytes)", httpdetail::ForLog(req.url_), req.status_, req.bytes_.size());
     }
 
     // Checks the URL and queues the request; the transfer itself is made by the next Poll, so a
@@ -213,7 +208,7 @@ struct HttpTransfer {
             req->postBody_ = *postBody;
         }
         State().active.push_back(req);
-        spdlog::debug("HTTP {} {}", postBody ? "POST" : "GET", ForLog(url));
+        spdlog::debug("HTTP {} {}", postBody ? "POST" : "GET", httpdetail::ForLog(url));
         return req;
     }
 
@@ -276,31 +271,11 @@ struct HttpTransfer {
     }
 };
 
-HttpRequest::HttpRequest(std::string url, HttpOptions options) : url_(std::move(url)), options_(options) {}
-
-HttpRequest::~HttpRequest() { HttpTransfer::Release(*this); }
-
-bool HttpRequest::ok() const {
-    if (!done_ || error_) return false;
-    return isFile_ || (status_ >= 200 && status_ < 300);
+std::shared_ptr<HttpRequest> httpdetail::Start(const std::string& url, HttpOptions options, const std::string* postBody) {
+    return HttpTransfer::Start(url, options, postBody);
 }
 
-void HttpRequest::OnDone(std::function<void(HttpRequest&)> cb) {
-    if (done_) {
-        if (cb && !(error_ && *error_ == "aborted")) cb(*this);
-        return;
-    }
-    onDone_ = std::move(cb);
-}
-
-void HttpRequest::Fail(std::string message) {
-    HttpTransfer::Release(*this);
-    status_ = 0;
-    bytes_.clear();
-    error_ = std::move(message);
-    done_ = true;
-    spdlog::warn("HTTP {} failed: {}", ForLog(url_), *error_);
-}
+void httpdetail::Release(HttpRequest& req) { HttpTransfer::Release(req); }
 
 void HttpRequest::Abort() {
     if (done_) return;
@@ -313,23 +288,6 @@ void HttpRequest::Abort() {
     auto& active = State().active;
     active.erase(std::remove_if(active.begin(), active.end(), [this](const auto& r) { return r.get() == this; }),
                  active.end());
-}
-
-std::shared_ptr<HttpRequest> Http::Get(const std::string& url, HttpOptions options) {
-    return HttpTransfer::Start(url, options, nullptr);
-}
-
-std::shared_ptr<HttpRequest> Http::PostForm(const std::string& url,
-                                            const std::vector<std::pair<std::string, std::string>>& fields,
-                                            HttpOptions options) {
-    std::string body;
-    for (const auto& [name, value] : fields) {
-        if (!body.empty()) body += '&';
-        body += UrlEncode(name);
-        body += '=';
-        body += UrlEncode(value);
-    }
-    return HttpTransfer::Start(url, options, &body);
 }
 
 void Http::Poll() {
@@ -390,25 +348,6 @@ void Http::Shutdown() {
         Curl()->multi_cleanup(s.multi);
         s.multi = nullptr;
     }
-}
-
-std::string Http::UrlEncode(std::string_view text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        bool alnum = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        if (alnum || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else if (c == ' ') {
-            out += '+';
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
 }
 
 size_t Http::ActiveCount() { return State().active.size(); }

@@ -2,6 +2,7 @@
 // hands each answer back between frames; Poll completes them on the main thread, as the desktop
 // side does. file:// URLs read the in-memory file system (assets and the data folder).
 #include "engine/net/Http.h"
+#include "engine/net/HttpShared.h"
 
 #include <emscripten.h>
 #include <spdlog/spdlog.h>
@@ -48,11 +49,6 @@ std::string SchemeOf(const std::string& url) {
     return s;
 }
 
-std::string ForLog(const std::string& url) {
-    size_t q = url.find_first_of("?#");
-    return q == std::string::npos ? url : url.substr(0, q) + "?...";
-}
-
 int IdOf(void* easy) { return static_cast<int>(reinterpret_cast<intptr_t>(easy)); }
 
 } // namespace
@@ -77,9 +73,9 @@ struct HttpTransfer {
         }
         req.done_ = true;
         if (req.error_)
-            spdlog::warn("HTTP {} failed: {}", ForLog(req.url_), *req.error_);
+            spdlog::warn("HTTP {} failed: {}", httpdetail::ForLog(req.url_), *req.error_);
         else
-            spdlog::debug("HTTP {} -> {} ({} bytes)", ForLog(req.url_), req.status_, req.bytes_.size());
+            spdlog::debug("HTTP {} -> {} ({} bytes)", httpdetail::ForLog(req.url_), req.status_, req.bytes_.size());
     }
 
     static std::shared_ptr<HttpRequest> Start(const std::string& url, HttpOptions options, const std::string* postBody) {
@@ -109,36 +105,16 @@ struct HttpTransfer {
         carrom_fetch_start(id, url.c_str(), req->postBody_.data(), static_cast<int>(req->postBody_.size()),
                            postBody ? 1 : 0, static_cast<int>(options.totalTimeoutMs),
                            static_cast<int>(std::min<size_t>(options.maxBodyBytes, 1u << 30)));
-        spdlog::debug("HTTP {} {}", postBody ? "POST" : "GET", ForLog(url));
+        spdlog::debug("HTTP {} {}", postBody ? "POST" : "GET", httpdetail::ForLog(url));
         return req;
     }
 };
 
-HttpRequest::HttpRequest(std::string url, HttpOptions options) : url_(std::move(url)), options_(options) {}
-
-HttpRequest::~HttpRequest() { HttpTransfer::Release(*this); }
-
-bool HttpRequest::ok() const {
-    if (!done_ || error_) return false;
-    return isFile_ || (status_ >= 200 && status_ < 300);
+std::shared_ptr<HttpRequest> httpdetail::Start(const std::string& url, HttpOptions options, const std::string* postBody) {
+    return HttpTransfer::Start(url, options, postBody);
 }
 
-void HttpRequest::OnDone(std::function<void(HttpRequest&)> cb) {
-    if (done_) {
-        if (cb && !(error_ && *error_ == "aborted")) cb(*this);
-        return;
-    }
-    onDone_ = std::move(cb);
-}
-
-void HttpRequest::Fail(std::string message) {
-    HttpTransfer::Release(*this);
-    status_ = 0;
-    bytes_.clear();
-    error_ = std::move(message);
-    done_ = true;
-    spdlog::warn("HTTP {} failed: {}", ForLog(url_), *error_);
-}
+void httpdetail::Release(HttpRequest& req) { HttpTransfer::Release(req); }
 
 void HttpRequest::Abort() {
     if (done_) return;
@@ -153,23 +129,6 @@ void HttpRequest::Abort() {
     auto& active = State().active;
     active.erase(std::remove_if(active.begin(), active.end(), [this](const auto& r) { return r.get() == this; }),
                  active.end());
-}
-
-std::shared_ptr<HttpRequest> Http::Get(const std::string& url, HttpOptions options) {
-    return HttpTransfer::Start(url, options, nullptr);
-}
-
-std::shared_ptr<HttpRequest> Http::PostForm(const std::string& url,
-                                            const std::vector<std::pair<std::string, std::string>>& fields,
-                                            HttpOptions options) {
-    std::string body;
-    for (const auto& [name, value] : fields) {
-        if (!body.empty()) body += '&';
-        body += UrlEncode(name);
-        body += '=';
-        body += UrlEncode(value);
-    }
-    return HttpTransfer::Start(url, options, &body);
 }
 
 void Http::Poll() {
@@ -209,25 +168,6 @@ void Http::Shutdown() {
     s.active.clear();
     for (auto& req : active) req->Abort();
     s.arrived.clear();
-}
-
-std::string Http::UrlEncode(std::string_view text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        bool alnum = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        if (alnum || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else if (c == ' ') {
-            out += '+';
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
 }
 
 size_t Http::ActiveCount() { return State().active.size(); }
