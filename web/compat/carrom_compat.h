@@ -37,9 +37,9 @@ inline from_chars_result from_chars(const char* first, const char* last, double&
 }
 // Floating-point to_chars with a precision, by printf's %g / %f / %e (same digits).
 inline to_chars_result to_chars(char* first, char* last, double value, chars_format fmt, int precision) {
-    const char* spec = fmt == chars_format::fixed ? "%.*f" : fmt == chars_format::scientific ? "%.*e" : "%.*g";
+    const char* pattern = fmt == chars_format::fixed ? "%.*f" : fmt == chars_format::scientific ? "%.*e" : "%.*g";
     char buf[512];
-    int n = snprintf(buf, sizeof buf, spec, precision, value);
+    int n = snprintf(buf, sizeof buf, pattern, precision, value);
     if (n < 0 || n >= static_cast<int>(sizeof buf) || n > last - first) return {last, errc::value_too_large};
     for (int i = 0; i < n; ++i) first[i] = buf[i];
     return {first + n, errc()};
