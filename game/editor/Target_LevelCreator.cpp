@@ -7,6 +7,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "game/trickshot/Hoop.h"
 #include "game/trickshot/SceneSearch.h"
+#include "game/trickshot/Target.h"
 
 namespace Carrom {
 
@@ -42,15 +43,7 @@ void Target_LevelCreator::CheckHoopsNow() {
 
 void Target_LevelCreator::UpdateObject() {
     if (!hoops.empty() && Hoop::hoopCount >= static_cast<int>(hoops.size())) SetRings(true);
-    if (move) {
-        float cx = transform().position().x;
-        if (cx < -x) moveStep = std::abs(moveStep);
-        else if (cx > x) moveStep = -std::abs(moveStep);
-        pos.x += moveStep;
-        transform().SetPosition({pos.x, pos.y, transform().position().z});
-        engine::Vector3 now = transform().position();
-        pos = {now.x, now.y};
-    }
+    if (move) Target::Sweep(transform(), pos, moveStep, x);
 }
 
 void Target_LevelCreator::SetRings(bool on) {

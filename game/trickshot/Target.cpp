@@ -39,16 +39,17 @@ engine::Routine Target::CheckHoops() {
 
 void Target::UpdateObject() {
     if (!hoops.empty() && Hoop::hoopCount >= static_cast<int>(hoops.size())) SetActiveCircleCol(true);
-    if (move) {
-        // A steady sweep between -x and +x, turning once past a bound.
-        float cx = transform().position().x;
-        if (cx < -x) moveStep = std::abs(moveStep);
-        else if (cx > x) moveStep = -std::abs(moveStep);
-        pos.x += moveStep;
-        transform().SetPosition({pos.x, pos.y, transform().position().z});
-        engine::Vector3 now = transform().position();
-        pos = {now.x, now.y};
-    }
+    if (move) Sweep(transform(), pos, moveStep, x);
+}
+
+void Target::Sweep(engine::Transform& t, engine::Vector2& pos, float& moveStep, float x) {
+    float cx = t.position().x;
+    if (cx < -x) moveStep = std::abs(moveStep);
+    else if (cx > x) moveStep = -std::abs(moveStep);
+    pos.x += moveStep;
+    t.SetPosition({pos.x, pos.y, t.position().z});
+    engine::Vector3 now = t.position();
+    pos = {now.x, now.y};
 }
 
 void Target::SetActiveCircleCol(bool flag) {

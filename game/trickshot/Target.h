@@ -36,6 +36,10 @@ public:
     void Init() override;
     void UpdateObject() override;
     void SetActiveCircleCol(bool flag);
+
+    /// One frame of the sideways sweep between -x and +x (also the editor's target's), turning once
+    /// past a bound; `pos` follows the transform.
+    static void Sweep(engine::Transform& t, engine::Vector2& pos, float& moveStep, float x);
     /// The target's ring sound at volume 0.7.
     void PlayTargetAudio() { PlayAudio(0.7f); }
 
