@@ -148,6 +148,7 @@ void App::Frame(double dt) {
     if (options_.render) {
         systems::Render();
         World::RunOnGUI();
+        systems::EndFrame();
         if (!options_.headless) systems::Present();
         // For the start-up benchmark: say when the first frame is drawn.
         static const bool mark = std::getenv("CARROM_FIRST_FRAME_MARK") != nullptr;

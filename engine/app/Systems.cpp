@@ -121,6 +121,7 @@ bool PumpEvents() {
 void StepPhysics(float dt) { Physics2D::Simulate(dt); }
 void AdvanceTweens(float dt) { Tween::Advance(dt); }
 void Render() { RenderSystem::Render(); }
+void EndFrame() { RenderSystem::EndFrame(); }
 void Present() { RenderSystem::Present(); }
 bool SaveFrame(const std::filesystem::path& file) { return RenderSystem::SaveFrame(file); }
 Renderer* GetRenderer() { return RenderSystem::Get(); }

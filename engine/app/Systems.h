@@ -19,6 +19,7 @@ void AdvanceTweens(float dt);
 /// Draws the world, then the canvases, into the frame buffer.
 void Render();
 /// Shows the frame (window only), after the immediate-mode pass has drawn over it.
+void EndFrame();
 void Present();
 bool SaveFrame(const std::filesystem::path& file);
 Renderer* GetRenderer();

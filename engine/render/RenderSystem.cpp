@@ -73,6 +73,10 @@ void RenderSystem::Render() {
     g_drawn = true;
 }
 
+void RenderSystem::EndFrame() {
+    if (g_renderer) g_renderer->EndFrame();
+}
+
 void RenderSystem::Present() {
     if (g_renderer) g_renderer->Present();
 }

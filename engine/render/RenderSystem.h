@@ -22,6 +22,9 @@ public:
     /// Draws one frame. Without a renderer (headless runs that draw only on demand) a headless
     /// one of the device's screen size is made first.
     static void Render();
+    /// Completes the frame's pixels once everything is drawn (the immediate GUI draws after
+    /// Render); Present, SaveFrame and the next Render do it too.
+    static void EndFrame();
     /// Shows the frame in the window; nothing headless.
     static void Present();
     /// Saves the frame drawn so far as PNG, drawing one first when nothing was drawn yet.

@@ -3,7 +3,10 @@
 #include <SDL_image.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <unordered_set>
 
 namespace engine {
@@ -112,6 +115,7 @@ bool Renderer::Init(int w, int h, bool headless, const std::string& title) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    retain_ = surface_ != nullptr && software_;
     id_ = g_nextId++;
     LiveIds().insert(id_);
     HandleResize();
@@ -126,6 +130,11 @@ void Renderer::Shutdown() {
     batchSdl_ = nullptr;
     bakes_.Clear();
     clearPending_ = false;
+    ops_.clear();
+    prevOps_.clear();
+    frameOpen_ = backValid_ = retain_ = false;
+    clipKnown_ = false;
+    lastDraw_ = {};
     if (renderer_) {
         LiveIds().erase(id_);
         Texture::ReleaseRenderer(id_);
@@ -145,21 +154,33 @@ void Renderer::HandleResize() {
     if (!renderer_) return;
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0) {
+        if (w != width_ || h != height_) backValid_ = false;
         width_ = w;
         height_ = h;
     }
 }
 
+void Renderer::SetRetained(bool on) {
+    EndFrame();
+    retain_ = on && surface_ && software_;
+    backValid_ = false;
+}
+
 void Renderer::BeginFrame(Color clear) {
     if (!renderer_) return;
+    EndFrame();
     vertices_.clear();
     indices_.clear();
     batchTexture_.reset();
     batchSdl_ = nullptr;
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
+    clipKnown_ = true, clipOn_ = false;
     clearColor_ = ToSdl(clear);
     clearPending_ = true;
+    frameOpen_ = true;
+    prevOps_.swap(ops_);
+    ops_.clear();
     // A GPU clears for free; software skips the clear when the first draw covers the frame.
     if (!software_) EnsureCleared();
     bakes_.NextFrame();
@@ -168,13 +189,15 @@ void Renderer::BeginFrame(Color clear) {
 void Renderer::EnsureCleared() {
     if (!clearPending_) return;
     clearPending_ = false;
-    // The clear ignores the clip rectangle, so it is safe whenever it comes.
-    SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
-    SDL_RenderClear(renderer_);
+    Op op;
+    op.kind = Op::Kind::Clear;
+    op.color = clearColor_;
+    Record(std::move(op));
 }
 
 void Renderer::Present() {
     if (!renderer_) return;
+    EndFrame();
     Flush();
     EnsureCleared();
     SDL_RenderPresent(renderer_);
@@ -182,6 +205,7 @@ void Renderer::Present() {
 
 SurfacePtr Renderer::ReadFrame() {
     if (!renderer_) return nullptr;
+    EndFrame();
     Flush();
     EnsureCleared();
     SDL_RenderFlush(renderer_);
@@ -225,14 +249,24 @@ void Renderer::Flush() {
         if (covers) clearPending_ = false;
         else EnsureCleared();
     }
-    if (SDL_RenderGeometry(renderer_, batchSdl_, vertices_.data(), int(vertices_.size()), indices_.data(),
-                           int(indices_.size())) != 0) {
-        static bool told = false;  // once: a bad batch would repeat every frame
-        if (!told) spdlog::error("Renderer: a batch of {} vertices was refused: {}", vertices_.size(), SDL_GetError());
-        told = true;
+    Op op;
+    op.kind = Op::Kind::Geometry;
+    op.texture = batchTexture_;
+    op.opaque = batchOpaque_;
+    op.exact = batchExact_;
+    op.quads = batchQuads_;
+    op.vertices.swap(vertices_);
+    op.indices.swap(indices_);
+    bool keep = retain_ && frameOpen_;
+    Record(std::move(op));
+    if (!keep) {
+        // Run at once: the buffers go back to the batch with their capacity.
+        op.vertices.clear();
+        op.indices.clear();
+        vertices_.swap(op.vertices);
+        indices_.swap(op.indices);
     }
-    vertices_.clear();
-    indices_.clear();
+    batchExact_ = batchQuads_ = true;
 }
 
 void Renderer::Use(const std::shared_ptr<Texture>& texture, bool noBlend) {
@@ -242,13 +276,6 @@ void Renderer::Use(const std::shared_ptr<Texture>& texture, bool noBlend) {
     batchTexture_ = texture;
     batchOpaque_ = opaque;
     batchSdl_ = texture ? texture->ForRenderer(renderer_, id_) : nullptr;
-    if (!batchSdl_) return;
-    // Copying instead of blending is several times faster in software for big backgrounds.
-    SDL_BlendMode want = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, current;
-    if (SDL_GetTextureBlendMode(batchSdl_, &current) == 0 && current != want) {
-        SDL_RenderFlush(renderer_);  // a batching renderer reads the mode when it draws
-        SDL_SetTextureBlendMode(batchSdl_, want);
-    }
 }
 
 void Renderer::Quad(const SDL_FPoint p[4], const SDL_FPoint uv[4], SDL_Color c) {
@@ -337,14 +364,16 @@ void Renderer::RotateAndBlit(const std::shared_ptr<Texture>& texture, SDL_Rect s
     if (!batchSdl_) return;
     Flush();
     EnsureCleared();
-    int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
-    // Nearest sampling, as the triangle path has: smoothing makes SDL's rotation 4x slower.
-    SDL_ScaleMode mode;
-    SDL_GetTextureScaleMode(batchSdl_, &mode);
-    SDL_SetTextureScaleMode(batchSdl_, SDL_ScaleModeNearest);
-    SDL_RenderCopyExF(renderer_, batchSdl_, &src, &dst, -double(turn), &about, SDL_RendererFlip(flip));
-    SDL_RenderFlush(renderer_);  // a batching renderer reads the scale mode when it draws
-    SDL_SetTextureScaleMode(batchSdl_, mode);
+    Op op;
+    op.kind = Op::Kind::Turned;
+    op.texture = texture;
+    op.exact = false;  // SDL turns the whole picture and then blits it, scaled
+    op.rect = src;
+    op.dst = dst;
+    op.about = about;
+    op.angle = -turn;
+    op.flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+    Record(std::move(op));
 }
 
 void Renderer::SoftCopy(const std::shared_ptr<Texture>& texture, SDL_Rect src, SDL_Rect dst, SDL_Color c, bool flipX,
@@ -399,6 +428,9 @@ void Renderer::EmitRect(SDL_Rect src, SDL_Rect dst, SDL_Color c, bool flipX, boo
     float x0 = float(dst.x), y0 = float(dst.y), x1 = float(dst.x + dst.w), y1 = float(dst.y + dst.h);
     SDL_FPoint p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
     SDL_FPoint uv[4] = {{uL, vT}, {uR, vT}, {uR, vB}, {uL, vB}};
+    // SDL blits a scaled or mirrored rectangle from a source rect it works out from the clip,
+    // which can shift a texel against the whole draw; a 1:1 blit clips exactly.
+    if (src.w != dst.w || src.h != dst.h || flipX || flipY) batchExact_ = false;
     Quad(p, uv, c);
 }
 
@@ -418,6 +450,7 @@ void Renderer::DrawTexture(const std::shared_ptr<Texture>& texture, Rect uv, Rec
     if (!batchSdl_) return;
     SDL_FPoint p[4] = {{dst.x, dst.y}, {dst.xMax(), dst.y}, {dst.xMax(), dst.yMax()}, {dst.x, dst.yMax()}};
     SDL_FPoint t[4] = {{uv.x, uv.y}, {uv.xMax(), uv.y}, {uv.xMax(), uv.yMax()}, {uv.x, uv.yMax()}};
+    batchExact_ = false;
     Quad(p, t, ToSdl(tint));
 }
 
@@ -479,17 +512,11 @@ void Renderer::FillRect(Rect r, Color c) {
         if (int64_t(px.w) * px.h >= kDirectFillPixels && (col.a == 255 || surface_)) {
             Flush();
             EnsureCleared();
-            if (col.a == 255) {
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, 255);
-                SDL_RenderFillRect(renderer_, &px);
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-            } else {
-                SDL_RenderFlush(renderer_);
-                SDL_Rect area{0, 0, surface_->w, surface_->h};
-                if (!clips_.empty()) SDL_IntersectRect(&area, &clips_.back(), &area);
-                if (SDL_IntersectRect(&area, &px, &area)) BlendFill(surface_, area, col);
-            }
+            Op op;
+            op.kind = col.a == 255 ? Op::Kind::Fill : Op::Kind::Blend;
+            op.color = col;
+            op.rect = px;
+            Record(std::move(op));
             return;
         }
         r = {float(px.x), float(px.y), float(px.w), float(px.h)};
@@ -517,6 +544,7 @@ void Renderer::FillCircle(Vector2 center, float radius, Color c) {
     int segments = std::clamp(int(std::ceil(2 * 3.14159265f * radius / 6)), 12, 128);
     SDL_Color col = ToSdl(c);
     int base = int(vertices_.size());
+    batchQuads_ = false;
     vertices_.push_back({{center.x, center.y}, col, {0, 0}});
     for (int i = 0; i < segments; ++i) {
         float a = 2 * 3.14159265f * float(i) / float(segments);
@@ -561,25 +589,329 @@ void Renderer::PushClip(Rect r) {
         clip = out;
     }
     clips_.push_back(clip);
-    ApplyClip();
 }
 
 void Renderer::PopClip() {
     if (!renderer_ || clips_.empty()) return;
     Flush();
     clips_.pop_back();
-    ApplyClip();
 }
 
-void Renderer::ApplyClip() {
-    if (clips_.empty()) {
+void Renderer::SetClip(bool clipped, SDL_Rect c) {
+    if (clipKnown_ && clipped == clipOn_ && (!clipped || SDL_RectEquals(&c, &clipSet_))) return;
+    clipKnown_ = true, clipOn_ = clipped, clipSet_ = c;
+    if (!clipped) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
-    SDL_Rect c = clips_.back();
     // SDL treats an empty clip rectangle as "no clip"; a 1-px clip far off screen hides everything.
     if (c.w <= 0 || c.h <= 0) c = {-10, -10, 1, 1};
     SDL_RenderSetClipRect(renderer_, &c);
+}
+
+// ---- Recorded frames ------------------------------------------------------------------------
+
+bool Renderer::Op::SameSetup(const Op& o) const {
+    auto same = [](SDL_Rect a, SDL_Rect b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; };
+    auto sameColor = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+    if (kind != o.kind || opaque != o.opaque || exact != o.exact || quads != o.quads || clipped != o.clipped ||
+        !sameColor(color, o.color))
+        return false;
+    if (clipped && !same(clip, o.clip)) return false;
+    if (texture != o.texture || version != o.version) return false;
+    switch (kind) {
+    case Kind::Clear: return true;
+    case Kind::Fill:
+    case Kind::Blend: return same(rect, o.rect);
+    case Kind::Turned:
+        return same(rect, o.rect) && dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w && dst.h == o.dst.h &&
+               about.x == o.about.x && about.y == o.about.y && angle == o.angle && flip == o.flip;
+    case Kind::Geometry: return vertices.size() == o.vertices.size() && indices == o.indices;
+    }
+    return false;
+}
+
+bool Renderer::Op::operator==(const Op& o) const {
+    // Vertices bit for bit: SDL_Vertex has no padding.
+    return SameSetup(o) && (kind != Kind::Geometry ||
+                            std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(SDL_Vertex)) == 0);
+}
+
+SDL_Rect Renderer::Bounds(const Op& op) const {
+    SDL_Rect b{0, 0, width_, height_};
+    switch (op.kind) {
+    case Op::Kind::Clear: return b;
+    case Op::Kind::Fill:
+    case Op::Kind::Blend: b = op.rect; break;
+    case Op::Kind::Geometry: return VertexBounds(op, 0, op.vertices.size());
+    case Op::Kind::Turned: {
+        // The turned box, about its pivot, plus SDL's own rounding of the turned picture's size.
+        double a = double(op.angle) * 3.14159265358979323846 / 180, cs = std::cos(a), sn = std::sin(a);
+        double px = op.dst.x + op.about.x, py = op.dst.y + op.about.y;
+        double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
+        for (auto [x, y] : {std::pair{op.dst.x, op.dst.y}, {op.dst.x + op.dst.w, op.dst.y},
+                            {op.dst.x + op.dst.w, op.dst.y + op.dst.h}, {op.dst.x, op.dst.y + op.dst.h}}) {
+            double dx = x - px, dy = y - py;
+            double rx = px + dx * cs - dy * sn, ry = py + dx * sn + dy * cs;
+            x0 = std::min(x0, rx), x1 = std::max(x1, rx), y0 = std::min(y0, ry), y1 = std::max(y1, ry);
+        }
+        x0 = std::max(x0, -1e6), y0 = std::max(y0, -1e6), x1 = std::min(x1, 1e6), y1 = std::min(y1, 1e6);
+        b = {int(std::floor(x0)) - 3, int(std::floor(y0)) - 3, 0, 0};
+        b.w = int(std::ceil(x1)) + 3 - b.x, b.h = int(std::ceil(y1)) + 3 - b.y;
+        break;
+    }
+    }
+    SDL_Rect screen{0, 0, width_, height_}, out{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&b, &screen, &out)) return {0, 0, 0, 0};
+    if (op.clipped) {
+        SDL_Rect c = op.clip;
+        if (c.w <= 0 || c.h <= 0 || !SDL_IntersectRect(&out, &c, &out)) return {0, 0, 0, 0};
+    }
+    return out;
+}
+
+SDL_Rect Renderer::VertexBounds(const Op& op, size_t first, size_t count) const {
+    if (count == 0) return {0, 0, 0, 0};
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (size_t i = first; i < first + count; ++i) {
+        const SDL_FPoint& p = op.vertices[i].position;
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    // A pixel of margin for SDL's rounding of edges.
+    x0 = std::max(x0, -1e6f), y0 = std::max(y0, -1e6f), x1 = std::min(x1, 1e6f), y1 = std::min(y1, 1e6f);
+    SDL_Rect b{int(std::floor(x0)) - 1, int(std::floor(y0)) - 1, 0, 0};
+    b.w = int(std::ceil(x1)) + 1 - b.x, b.h = int(std::ceil(y1)) + 1 - b.y;
+    SDL_Rect screen{0, 0, width_, height_}, out{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&b, &screen, &out)) return {0, 0, 0, 0};
+    if (op.clipped) {
+        SDL_Rect c = op.clip;
+        if (c.w <= 0 || c.h <= 0 || !SDL_IntersectRect(&out, &c, &out)) return {0, 0, 0, 0};
+    }
+    return out;
+}
+
+void Renderer::AddDifference(const Op& now, const Op& before, std::vector<SDL_Rect>& rs) const {
+    // A batch of quads (glyphs, pieces sharing a picture) where only some quads changed: only
+    // those. SDL draws each quad on its own, in order.
+    bool quadwise = now.kind == Op::Kind::Geometry && now.quads && now.vertices.size() % 4 == 0 && now.SameSetup(before);
+    if (!quadwise) {
+        rs.push_back(now.bounds);
+        rs.push_back(before.bounds);
+        return;
+    }
+    for (size_t q = 0; q < now.vertices.size(); q += 4)
+        if (std::memcmp(&now.vertices[q], &before.vertices[q], 4 * sizeof(SDL_Vertex)) != 0) {
+            rs.push_back(VertexBounds(now, q, 4));
+            rs.push_back(VertexBounds(before, q, 4));
+        }
+}
+
+void Renderer::Record(Op&& op) {
+    op.clipped = !clips_.empty();
+    if (op.clipped) op.clip = clips_.back();
+    if (!retain_ || !frameOpen_) {
+        // Drawn outside a recorded frame: the frame no longer holds what the last list drew.
+        if (retain_) backValid_ = false;
+        Execute(op, nullptr);
+        return;
+    }
+    ops_.push_back(std::move(op));
+}
+
+void Renderer::Execute(const Op& op, const SDL_Rect* part) {
+    bool clipped = op.clipped;
+    SDL_Rect clip = op.clip;
+    if (part) {
+        if (!clipped) clip = *part;
+        else if (!SDL_IntersectRect(&clip, part, &clip)) return;
+        clipped = true;
+    }
+    switch (op.kind) {
+    case Op::Kind::Clear:
+        SDL_SetRenderDrawColor(renderer_, op.color.r, op.color.g, op.color.b, op.color.a);
+        if (!part) {
+            // The clear ignores the clip rectangle.
+            SDL_RenderClear(renderer_);
+        } else {
+            SetClip(false, {});
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(renderer_, &clip);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        }
+        return;
+    case Op::Kind::Fill:
+        SetClip(clipped, clip);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, op.color.r, op.color.g, op.color.b, 255);
+        SDL_RenderFillRect(renderer_, &op.rect);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        return;
+    case Op::Kind::Blend: {
+        if (!surface_) return;
+        SDL_RenderFlush(renderer_);
+        SDL_Rect area{0, 0, surface_->w, surface_->h};
+        if (clipped && !SDL_IntersectRect(&area, &clip, &area)) return;
+        if (SDL_IntersectRect(&area, &op.rect, &area)) BlendFill(surface_, area, op.color);
+        return;
+    }
+    case Op::Kind::Geometry: {
+        SDL_Texture* t = op.texture ? op.texture->ForRenderer(renderer_, id_) : nullptr;
+        if (op.texture && !t) return;
+        if (t) {
+            // Copying instead of blending is several times faster in software for big backgrounds.
+            SDL_BlendMode want = op.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, current;
+            if (SDL_GetTextureBlendMode(t, &current) == 0 && current != want) {
+                SDL_RenderFlush(renderer_);  // a batching renderer reads the mode when it draws
+                SDL_SetTextureBlendMode(t, want);
+            }
+        }
+        SetClip(clipped, clip);
+        if (SDL_RenderGeometry(renderer_, t, op.vertices.data(), int(op.vertices.size()), op.indices.data(),
+                               int(op.indices.size())) != 0) {
+            static bool told = false;  // once: a bad batch would repeat every frame
+            if (!told) spdlog::error("Renderer: a batch of {} vertices was refused: {}", op.vertices.size(), SDL_GetError());
+            told = true;
+        }
+        return;
+    }
+    case Op::Kind::Turned: {
+        SDL_Texture* t = op.texture ? op.texture->ForRenderer(renderer_, id_) : nullptr;
+        if (!t) return;
+        SDL_BlendMode current;
+        if (SDL_GetTextureBlendMode(t, &current) == 0 && current != SDL_BLENDMODE_BLEND) {
+            SDL_RenderFlush(renderer_);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        }
+        SetClip(clipped, clip);
+        // Nearest sampling, as the triangle path has: smoothing makes SDL's rotation 4x slower.
+        SDL_ScaleMode mode;
+        SDL_GetTextureScaleMode(t, &mode);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+        SDL_RenderCopyExF(renderer_, t, &op.rect, &op.dst, double(op.angle), &op.about, SDL_RendererFlip(op.flip));
+        SDL_RenderFlush(renderer_);  // a batching renderer reads the scale mode when it draws
+        SDL_SetTextureScaleMode(t, mode);
+        return;
+    }
+    }
+}
+
+namespace {
+
+int64_t Area(const SDL_Rect& r) { return int64_t(r.w) * r.h; }
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect u;
+    SDL_UnionRect(&a, &b, &u);
+    return u;
+}
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& r) {
+    return r.x >= outer.x && r.y >= outer.y && r.x + r.w <= outer.x + outer.w && r.y + r.h <= outer.y + outer.h;
+}
+
+// A few rectangles that never overlap (each is drawn once over the whole list, so an overlap
+// would blend twice), covering all of `rs`. Neighbours merge when that costs little more.
+constexpr size_t kMaxRects = 8;
+void MergeRects(std::vector<SDL_Rect>& rs) {
+    rs.erase(std::remove_if(rs.begin(), rs.end(), [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }), rs.end());
+    if (rs.size() > 64) {
+        for (size_t i = 1; i < rs.size(); ++i) rs[0] = Union(rs[0], rs[i]);
+        rs.resize(1);
+        return;
+    }
+    for (;;) {
+        bool merged = false;
+        for (size_t i = 0; i < rs.size() && !merged; ++i)
+            for (size_t j = i + 1; j < rs.size() && !merged; ++j) {
+                SDL_Rect u = Union(rs[i], rs[j]);
+                // Overlapping, or close enough that one rectangle costs about what two do.
+                if (SDL_HasIntersection(&rs[i], &rs[j]) || Area(u) * 4 <= (Area(rs[i]) + Area(rs[j])) * 5) {
+                    rs[i] = u;
+                    rs.erase(rs.begin() + long(j));
+                    merged = true;
+                }
+            }
+        if (merged) continue;
+        if (rs.size() <= kMaxRects) return;
+        size_t bi = 0, bj = 1;
+        int64_t best = INT64_MAX;
+        for (size_t i = 0; i < rs.size(); ++i)
+            for (size_t j = i + 1; j < rs.size(); ++j) {
+                int64_t extra = Area(Union(rs[i], rs[j])) - Area(rs[i]) - Area(rs[j]);
+                if (extra < best) best = extra, bi = i, bj = j;
+            }
+        rs[bi] = Union(rs[bi], rs[bj]);
+        rs.erase(rs.begin() + long(bj));
+    }
+}
+
+} // namespace
+
+std::vector<SDL_Rect> Renderer::Changes() const {
+    // The two lists lined up in order: ops that match stay, the rest (changed, come, gone) are
+    // redrawn where they were and where they are. Any pixel outside those bounds is touched by
+    // the same ops in the same order as last frame, so it holds.
+    std::vector<SDL_Rect> rs;
+    const size_t n = ops_.size(), m = prevOps_.size();
+    constexpr size_t kLookAhead = 8;
+    size_t i = 0, j = 0;
+    while (i < n && j < m) {
+        if (ops_[i] == prevOps_[j]) {
+            ++i, ++j;
+            continue;
+        }
+        bool synced = false;
+        for (size_t d = 1; d <= kLookAhead && !synced; ++d) {
+            if (i + d < n && ops_[i + d] == prevOps_[j]) {  // ops came
+                for (size_t k = i; k < i + d; ++k) rs.push_back(ops_[k].bounds);
+                i += d, synced = true;
+            } else if (j + d < m && ops_[i] == prevOps_[j + d]) {  // ops went
+                for (size_t k = j; k < j + d; ++k) rs.push_back(prevOps_[k].bounds);
+                j += d, synced = true;
+            }
+        }
+        if (!synced) AddDifference(ops_[i++], prevOps_[j++], rs);
+    }
+    for (; i < n; ++i) rs.push_back(ops_[i].bounds);
+    for (; j < m; ++j) rs.push_back(prevOps_[j].bounds);
+    MergeRects(rs);
+    // A draw that does not clip exactly is never cut: a rectangle touching it takes all of it.
+    for (bool grown = true; grown && !rs.empty();) {
+        grown = false;
+        for (const Op& op : ops_) {
+            if (op.exact || op.bounds.w <= 0) continue;
+            for (SDL_Rect& r : rs)
+                if (SDL_HasIntersection(&r, &op.bounds) && !Contains(r, op.bounds)) r = Union(r, op.bounds), grown = true;
+        }
+        if (grown) MergeRects(rs);
+    }
+    return rs;
+}
+
+void Renderer::EndFrame() {
+    if (!renderer_ || !frameOpen_) return;
+    Flush();
+    EnsureCleared();
+    frameOpen_ = false;
+    for (Op& op : ops_) {
+        if (op.texture) op.version = op.texture->Version();
+        op.bounds = Bounds(op);
+    }
+    if (!backValid_) {
+        for (const Op& op : ops_) Execute(op, nullptr);
+        lastDraw_ = {true, 1, int64_t(width_) * height_};
+    } else {
+        std::vector<SDL_Rect> parts = Changes();
+        lastDraw_ = {false, int(parts.size()), 0};
+        for (const SDL_Rect& part : parts) {
+            lastDraw_.pixels += Area(part);
+            for (const Op& op : ops_)
+                if (SDL_HasIntersection(&op.bounds, &part)) Execute(op, &part);
+        }
+    }
+    SetClip(false, {});
+    backValid_ = true;
+    prevOps_.clear();  // lets go of the last frame's textures
 }
 
 } // namespace engine

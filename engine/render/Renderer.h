@@ -8,6 +8,13 @@
 // a large picture's opaque middle is copied rather than blended; and the clear is left out when
 // the first draw covers the frame. The picture is the same.
 //
+// Headless, where the frame is our own surface and keeps its pixels between frames, a frame's
+// draws are recorded and run at EndFrame: only the rectangles where this frame's list differs
+// from the last one's are drawn again (the whole list, clipped to each), and an unchanged frame
+// draws nothing. What the list cannot describe (the first frame, drawing outside a frame, a
+// resize, Invalidate) redraws everything. A window draws every frame in full: its back buffer
+// is not kept between presents.
+//
 // Coordinates are screen pixels, origin top-left, y down. Rotations are degrees counter-clockwise
 // as seen on screen.
 #pragma once
@@ -44,9 +51,26 @@ public:
     int Height() const { return height_; }
     void HandleResize();
 
+    /// Starts a frame (ending the last one if it is still open).
     void BeginFrame(Color clear);
+    /// Completes the frame's pixels; recorded draws run here. Present and ReadFrame call it.
+    void EndFrame();
     /// Shows the frame (a window) or completes it on the surface (headless).
     void Present();
+    /// The frame's pixels were changed behind the renderer's back (through Raw): the next frame
+    /// is drawn in full.
+    void Invalidate() { backValid_ = false; }
+    /// Whether frames are recorded and only their changes drawn (on by default where the frame
+    /// is kept: headless). Off, every draw goes to SDL at once, as a window's do.
+    void SetRetained(bool on);
+    bool Retained() const { return retain_; }
+    /// What the last EndFrame drew: the whole frame, or `rects` rectangles of `pixels` in all.
+    struct FrameDraw {
+        bool full = true;
+        int rects = 0;
+        int64_t pixels = 0;
+    };
+    const FrameDraw& LastDraw() const { return lastDraw_; }
     /// Saves the frame drawn so far as PNG. Headless: any time after drawing, also after Present.
     /// A window: before Present (the back buffer is read).
     bool SaveFramePNG(const std::string& path);
@@ -97,7 +121,6 @@ private:
     /// its quad with opaque pixels, so it may be copied instead of blended.
     void Use(const std::shared_ptr<Texture>& texture, bool noBlend = false);
     void Quad(const SDL_FPoint p[4], const SDL_FPoint uv[4], SDL_Color c);
-    void ApplyClip();
     /// The frame is cleared lazily in software: not at all when the first draw covers it opaquely.
     void EnsureCleared();
 
@@ -112,6 +135,44 @@ private:
     /// One quad from the current batch's texture, texel rect to pixel rect.
     void EmitRect(SDL_Rect src, SDL_Rect dst, SDL_Color c, bool flipX = false, bool flipY = false);
 
+    // One call to SDL, as recorded: enough to run it again, clipped to a part of the frame, and
+    // to tell whether the next frame's call is the same.
+    struct Op {
+        enum class Kind : uint8_t { Clear, Geometry, Fill, Blend, Turned };
+        Kind kind = Kind::Clear;
+        bool opaque = false;   // geometry: copied, not blended
+        bool exact = true;     // clipped to a part, that part comes out as in the whole draw
+        bool quads = true;     // geometry: every 4 vertices and 6 indices are one quad of their own
+        bool clipped = false;
+        SDL_Color color{};
+        SDL_Rect clip{};       // when clipped
+        SDL_Rect rect{};       // fill and blend: the box; turned: the source texels
+        SDL_FRect dst{};       // turned
+        SDL_FPoint about{};
+        float angle = 0;
+        int flip = 0;
+        std::shared_ptr<Texture> texture;
+        uint32_t version = 0;  // the texture's, read when the frame ends
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        SDL_Rect bounds{};     // every pixel it may touch
+        /// All but the vertices' values.
+        bool SameSetup(const Op& o) const;
+        bool operator==(const Op& o) const;
+    };
+    /// Records the op, or outside a retained frame runs it at once.
+    void Record(Op&& op);
+    /// Runs the op, clipped also to `part` when given.
+    void Execute(const Op& op, const SDL_Rect* part);
+    SDL_Rect Bounds(const Op& op) const;
+    /// The pixels `count` vertices from `first` may touch, within the op's clip and the frame.
+    SDL_Rect VertexBounds(const Op& op, size_t first, size_t count) const;
+    /// Adds where two ops at the same place in the lists draw differently.
+    void AddDifference(const Op& now, const Op& before, std::vector<SDL_Rect>& rs) const;
+    void SetClip(bool clipped, SDL_Rect clip);
+    /// The rectangles where this frame's list draws differently from the last one's.
+    std::vector<SDL_Rect> Changes() const;
+
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
@@ -123,12 +184,22 @@ private:
     std::shared_ptr<Texture> batchTexture_;  // kept alive until the batch is flushed
     SDL_Texture* batchSdl_ = nullptr;
     bool batchOpaque_ = false;
+    bool batchExact_ = true;
+    bool batchQuads_ = true;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<SDL_Rect> clips_;
     bool clearPending_ = false;
     SDL_Color clearColor_{0, 0, 0, 255};
     BakedCopies bakes_;
+
+    bool retain_ = false;
+    bool frameOpen_ = false;
+    bool backValid_ = false;  // the frame holds what prevOps_ drew
+    std::vector<Op> ops_, prevOps_;
+    FrameDraw lastDraw_;
+    bool clipKnown_ = false, clipOn_ = false;  // what SDL was last told
+    SDL_Rect clipSet_{};
 };
 
 } // namespace engine
