@@ -888,6 +888,12 @@ std::vector<SDL_Rect> Renderer::Changes() const {
     return rs;
 }
 
+void Renderer::Redraw() {
+    if (!renderer_ || !retain_ || frameOpen_ || !backValid_) return;
+    for (const Op& op : ops_) Execute(op, nullptr);
+    SetClip(false, {});
+}
+
 void Renderer::EndFrame() {
     if (!renderer_ || !frameOpen_) return;
     Flush();

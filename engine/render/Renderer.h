@@ -60,6 +60,9 @@ public:
     /// The frame's pixels were changed behind the renderer's back (through Raw): the next frame
     /// is drawn in full.
     void Invalidate() { backValid_ = false; }
+    /// Headless, after EndFrame: draws the last frame's list again, whole (what the frame would be
+    /// had nothing been kept). Nothing otherwise.
+    void Redraw();
     /// Whether frames are recorded and only their changes drawn (on by default where the frame
     /// is kept: headless). Off, every draw goes to SDL at once, as a window's do.
     void SetRetained(bool on);
