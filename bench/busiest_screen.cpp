@@ -1,8 +1,17 @@
-// The busiest screen drawn in software at 1080 x 1920 against the floor of drawing at all: a
-// trick-shot level after its stored three-star shot, with the result popup, its stars and the
-// banner, drawn frame after frame as the game goes on; and, in the same renderer, one opaque
-// full-screen texture copy per frame. Prints both times and their ratio
-// (render_vs_fullscreen_copy).
+// The busiest screen drawn in software at 1080 x 1920 against the floor of drawing at all: one
+// opaque full-screen texture copy per frame in the same renderer (fullscreen_copy_1080x1920_ms).
+// Every frame is one game frame (not timed), then its drawing, timed up to SDL_RenderFlush.
+//
+// - render_vs_fullscreen_copy: a trick-shot level after its stored three-star shot, the result
+//   popup settled (its stars, text and the banner over a dimmed board), drawn as the game draws
+//   it: only what changed since the last frame is drawn again. This is what a device does every
+//   frame while the player looks at the result.
+// - render_full_vs_fullscreen_copy: the same screen with every frame drawn in full (the renderer
+//   not retaining frames), as before frames were retained.
+// - render_moving_vs_fullscreen_copy: level 18 before the shot, its one obstacle sliding to and
+//   fro under the banner: something small changes every frame.
+// - render_moving_full_vs_fullscreen_copy: that screen drawn in full every frame.
+// The *_redrawn_share lines say how much of the frame the retained frames drew, on average.
 #include <SDL.h>
 
 #include <algorithm>
@@ -25,7 +34,8 @@ using Clock = std::chrono::steady_clock;
 
 std::unique_ptr<engine::testing::Harness> harness;
 // The fastest round of each, the one least disturbed by other load on the machine.
-double g_screenMs = -1, g_copyMs = -1;
+double g_screenMs = -1, g_fullMs = -1, g_movingMs = -1, g_movingFullMs = -1, g_copyMs = -1;
+double g_screenShare = 0, g_movingShare = 0;  // of the fastest rounds
 void Keep(double& best, double v) { best = best < 0 ? v : std::min(best, v); }
 
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
@@ -44,11 +54,31 @@ bool ReachPopup() {
     return true;
 }
 
+// The level with one moving obstacle, its board loaded and the coin at rest before the shot.
+constexpr int kMovingLevel = 18;
+bool g_onMovingLevel = false;
+void ReachMovingLevel() {
+    if (g_onMovingLevel) return;
+    g_onMovingLevel = true;
+    levelplay::LoadBoard(*harness, kMovingLevel);
+    harness->StepSeconds(1.f);
+    for (int i = 0; i < 8; ++i) {  // the uploads and bakes of the new screen: one-off work
+        harness->Step();
+        engine::RenderSystem::Render();
+        engine::RenderSystem::EndFrame();
+    }
+}
+
 // Each frame: one game frame (not timed), then the drawing of it, flushed (the software renderer
-// queues its commands until then).
-void BM_BusiestScreen(benchmark::State& state) {
+// queues its commands until then). `retained` false draws every frame in full.
+void DrawFrames(benchmark::State& state, bool retained, double& best, double* share) {
     engine::Renderer* r = engine::RenderSystem::Get();
-    double total = 0;
+    r->SetRetained(retained);
+    // One frame to start from, as a device has drawn the frame before.
+    harness->Step();
+    engine::RenderSystem::Render();
+    engine::RenderSystem::EndFrame();
+    double total = 0, pixels = 0;
     int64_t frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -56,12 +86,32 @@ void BM_BusiestScreen(benchmark::State& state) {
         state.ResumeTiming();
         auto t0 = Clock::now();
         engine::RenderSystem::Render();
+        engine::RenderSystem::EndFrame();
         SDL_RenderFlush(r->Raw());
         total += Ms(t0, Clock::now());
+        pixels += double(r->LastDraw().pixels);
         ++frames;
     }
-    if (frames) Keep(g_screenMs, total / double(frames));
+    r->SetRetained(true);
+    if (!frames) return;
+    double ms = total / double(frames);
+    if (share && (best < 0 || ms < best)) *share = pixels / double(frames) / (double(r->Width()) * r->Height());
+    Keep(best, ms);
+}
+
+void BM_BusiestScreen(benchmark::State& state) {
+    DrawFrames(state, true, g_screenMs, &g_screenShare);
     if (const char* out = std::getenv("CARROM_BENCH_FRAME")) engine::RenderSystem::SaveFrame(out);
+}
+void BM_BusiestScreenFull(benchmark::State& state) { DrawFrames(state, false, g_fullMs, nullptr); }
+void BM_MovingObstacle(benchmark::State& state) {
+    ReachMovingLevel();
+    DrawFrames(state, true, g_movingMs, &g_movingShare);
+    if (const char* out = std::getenv("CARROM_BENCH_MOVING_FRAME")) engine::RenderSystem::SaveFrame(out);
+}
+void BM_MovingObstacleFull(benchmark::State& state) {
+    ReachMovingLevel();
+    DrawFrames(state, false, g_movingFullMs, nullptr);
 }
 
 // One opaque texture the size of the screen, copied over the whole frame.
@@ -89,6 +139,7 @@ void BM_FullScreenCopy(benchmark::State& state) {
         ++frames;
     }
     SDL_DestroyTexture(tex);
+    r->Invalidate();  // the frame now holds the copy, not the game's last frame
     if (frames) Keep(g_copyMs, total / double(frames));
 }
 
@@ -111,18 +162,33 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 8; ++i) {
         harness->Step();
         engine::RenderSystem::Render();
+        engine::RenderSystem::EndFrame();
     }
-    // Alternated, so a change in the machine's load falls on both.
+    // Alternated, so a change in the machine's load falls on all.
     for (int round = 0; round < 3; ++round) {
         benchmark::RegisterBenchmark("BusiestScreen1080x1920", BM_BusiestScreen)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BusiestScreenFull1080x1920", BM_BusiestScreenFull)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("FullScreenCopy1080x1920", BM_FullScreenCopy)->Unit(benchmark::kMillisecond);
+    }
+    for (int round = 0; round < 3; ++round) {
+        benchmark::RegisterBenchmark("MovingObstacle1080x1920", BM_MovingObstacle)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("MovingObstacleFull1080x1920", BM_MovingObstacleFull)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("FullScreenCopy1080x1920", BM_FullScreenCopy)->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     harness.reset();
-    if (g_screenMs < 0 || g_copyMs <= 0) return 1;
-    std::printf("BENCH busiest_screen_1080x1920_ms %.2f ms\n", g_screenMs);
+    if (g_screenMs < 0 || g_fullMs < 0 || g_movingMs < 0 || g_movingFullMs < 0 || g_copyMs <= 0) return 1;
+    std::printf("BENCH busiest_screen_1080x1920_ms %.3f ms\n", g_screenMs);
+    std::printf("BENCH busiest_screen_full_1080x1920_ms %.2f ms\n", g_fullMs);
+    std::printf("BENCH moving_obstacle_1080x1920_ms %.3f ms\n", g_movingMs);
+    std::printf("BENCH moving_obstacle_full_1080x1920_ms %.2f ms\n", g_movingFullMs);
     std::printf("BENCH fullscreen_copy_1080x1920_ms %.3f ms\n", g_copyMs);
+    std::printf("BENCH busiest_screen_redrawn_share %.4f x\n", g_screenShare);
+    std::printf("BENCH moving_obstacle_redrawn_share %.4f x\n", g_movingShare);
     std::printf("BENCH render_vs_fullscreen_copy %.2f x\n", g_screenMs / g_copyMs);
+    std::printf("BENCH render_full_vs_fullscreen_copy %.2f x\n", g_fullMs / g_copyMs);
+    std::printf("BENCH render_moving_vs_fullscreen_copy %.2f x\n", g_movingMs / g_copyMs);
+    std::printf("BENCH render_moving_full_vs_fullscreen_copy %.2f x\n", g_movingFullMs / g_copyMs);
     return 0;
 }
