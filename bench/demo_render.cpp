@@ -1,5 +1,7 @@
 // Time to draw one frame of the demo scene (sprites from SVG and PNG, sliced walls, a line, a dust
-// burst, and the canvases) headless at 1080 x 1920 in software, after 30 frames of play.
+// burst, and the canvases) headless at 1080 x 1920 in software, after 30 frames of play. The
+// same frame is drawn again and again, so it is drawn in full each time (a retained frame would
+// find nothing changed; busiest_screen.cpp measures that).
 // Prints "BENCH render_1080x1920_ms <mean> ms".
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
@@ -35,6 +37,7 @@ void BM_DemoFrame1080x1920(benchmark::State& state) {
         state.SkipWithError("no renderer");
         return;
     }
+    r->SetRetained(false);
     SDL_RenderFlush(r->Raw());
     double totalMs = 0;
     int64_t frames = 0;

@@ -1,7 +1,10 @@
 // Time to draw one frame headless at 1080 x 1920 in software straight through the Renderer (no
 // scene): ~60 sprites (SVG and PNG, rotated and tinted), panels and texts. The demo scene's
-// figure is demo_render.cpp's; this one isolates the drawing layer.
-// Prints "BENCH render_draw_calls_1080x1920_ms <mean> ms".
+// figure is demo_render.cpp's; this one isolates the drawing layer. The coins turn and the
+// counter changes every frame.
+// Prints "BENCH render_draw_calls_1080x1920_ms <mean> ms": every frame drawn in full; and
+// "BENCH render_draw_calls_retained_1080x1920_ms": the same frames drawn as headless frames are,
+// only where they changed (here most of the frame).
 #include "engine/data/Assets.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteCache.h"
@@ -15,7 +18,7 @@ using namespace engine;
 
 namespace {
 
-double g_meanMs = 0;
+double g_meanMs = 0, g_retainedMs = 0;
 
 struct Scene {
     Sprite coin, edge, quads, panel;
@@ -70,12 +73,13 @@ struct Scene {
     }
 };
 
-void BM_RenderFrame1080x1920(benchmark::State& state) {
+void DrawFrames(benchmark::State& state, bool retained, double& meanMs) {
     Renderer renderer;
     if (!renderer.Init(1080, 1920, true, "bench")) {
         state.SkipWithError("no renderer");
         return;
     }
+    renderer.SetRetained(retained);
     Scene scene;
     scene.Draw(renderer);  // rasters and glyph atlases are made on the first frame
     double totalMs = 0;
@@ -86,10 +90,13 @@ void BM_RenderFrame1080x1920(benchmark::State& state) {
         totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         ++frames;
     }
-    g_meanMs = frames ? totalMs / double(frames) : 0;
+    meanMs = frames ? totalMs / double(frames) : 0;
     if (const char* out = std::getenv("CARROM_BENCH_FRAME")) renderer.SaveFramePNG(out);
 }
+void BM_RenderFrame1080x1920(benchmark::State& state) { DrawFrames(state, false, g_meanMs); }
+void BM_RenderFrameRetained1080x1920(benchmark::State& state) { DrawFrames(state, true, g_retainedMs); }
 BENCHMARK(BM_RenderFrame1080x1920)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrameRetained1080x1920)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -99,5 +106,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("BENCH render_draw_calls_1080x1920_ms %.2f ms\n", g_meanMs);
+    std::printf("BENCH render_draw_calls_retained_1080x1920_ms %.2f ms\n", g_retainedMs);
     return 0;
 }
