@@ -4,12 +4,17 @@
 //
 // - render_vs_fullscreen_copy: a trick-shot level after its stored three-star shot, the result
 //   popup settled (its stars, text and the banner over a dimmed board), drawn as the game draws
-//   it: only what changed since the last frame is drawn again. This is what a device does every
-//   frame while the player looks at the result.
+//   it: only what changed since the last frame is drawn again, and then copied to a window-sized
+//   surface in the window's pixel format, as a window without a GPU is given its frame. This is
+//   what such a device does every frame while the player looks at the result.
 // - render_full_vs_fullscreen_copy: the same screen with every frame drawn in full (the renderer
-//   not retaining frames), as before frames were retained.
+//   not retaining frames), as before frames were retained (no copy: SDL drew straight into the
+//   window's surface then).
+// - render_redrawn_vs_fullscreen_copy: the popup again, retained but told every frame that its
+//   pixels are lost, so every frame is recorded, then drawn whole and copied whole: the cost of
+//   a frame where everything changes (a full-screen fade).
 // - render_moving_vs_fullscreen_copy: level 18 before the shot, its one obstacle sliding to and
-//   fro under the banner: something small changes every frame.
+//   fro under the banner: something small changes every frame (drawn and copied as above).
 // - render_moving_full_vs_fullscreen_copy: that screen drawn in full every frame.
 // The *_redrawn_share lines say how much of the frame the retained frames drew, on average.
 #include <SDL.h>
@@ -34,7 +39,7 @@ using Clock = std::chrono::steady_clock;
 
 std::unique_ptr<engine::testing::Harness> harness;
 // The fastest round of each, the one least disturbed by other load on the machine.
-double g_screenMs = -1, g_fullMs = -1, g_movingMs = -1, g_movingFullMs = -1, g_copyMs = -1;
+double g_screenMs = -1, g_fullMs = -1, g_redrawnMs = -1, g_movingMs = -1, g_movingFullMs = -1, g_copyMs = -1;
 double g_screenShare = 0, g_movingShare = 0;  // of the fastest rounds
 void Keep(double& best, double v) { best = best < 0 ? v : std::min(best, v); }
 
@@ -70,29 +75,35 @@ void ReachMovingLevel() {
 }
 
 // Each frame: one game frame (not timed), then the drawing of it, flushed (the software renderer
-// queues its commands until then). `retained` false draws every frame in full.
-void DrawFrames(benchmark::State& state, bool retained, double& best, double* share) {
+// queues its commands until then). `retained` false draws every frame in full; `lost` keeps
+// the frame retained but drops its pixels before each frame.
+void DrawFrames(benchmark::State& state, bool retained, double& best, double* share, bool lost = false) {
     engine::Renderer* r = engine::RenderSystem::Get();
     r->SetRetained(retained);
+    SDL_Surface* shown = SDL_CreateRGBSurfaceWithFormat(0, r->Width(), r->Height(), 32, SDL_PIXELFORMAT_RGB888);
     // One frame to start from, as a device has drawn the frame before.
     harness->Step();
     engine::RenderSystem::Render();
     engine::RenderSystem::EndFrame();
+    r->CopyChangesTo(shown, true);
     double total = 0, pixels = 0;
     int64_t frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         harness->Step();
+        if (lost) r->Invalidate();
         state.ResumeTiming();
         auto t0 = Clock::now();
         engine::RenderSystem::Render();
         engine::RenderSystem::EndFrame();
         SDL_RenderFlush(r->Raw());
+        if (retained) r->CopyChangesTo(shown);
         total += Ms(t0, Clock::now());
         pixels += double(r->LastDraw().pixels);
         ++frames;
     }
     r->SetRetained(true);
+    SDL_FreeSurface(shown);
     if (!frames) return;
     double ms = total / double(frames);
     if (share && (best < 0 || ms < best)) *share = pixels / double(frames) / (double(r->Width()) * r->Height());
@@ -104,6 +115,7 @@ void BM_BusiestScreen(benchmark::State& state) {
     if (const char* out = std::getenv("CARROM_BENCH_FRAME")) engine::RenderSystem::SaveFrame(out);
 }
 void BM_BusiestScreenFull(benchmark::State& state) { DrawFrames(state, false, g_fullMs, nullptr); }
+void BM_BusiestScreenRedrawn(benchmark::State& state) { DrawFrames(state, true, g_redrawnMs, nullptr, true); }
 void BM_MovingObstacle(benchmark::State& state) {
     ReachMovingLevel();
     DrawFrames(state, true, g_movingMs, &g_movingShare);
@@ -168,6 +180,7 @@ int main(int argc, char** argv) {
     for (int round = 0; round < 3; ++round) {
         benchmark::RegisterBenchmark("BusiestScreen1080x1920", BM_BusiestScreen)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("BusiestScreenFull1080x1920", BM_BusiestScreenFull)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BusiestScreenRedrawn1080x1920", BM_BusiestScreenRedrawn)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("FullScreenCopy1080x1920", BM_FullScreenCopy)->Unit(benchmark::kMillisecond);
     }
     for (int round = 0; round < 3; ++round) {
@@ -178,9 +191,10 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     harness.reset();
-    if (g_screenMs < 0 || g_fullMs < 0 || g_movingMs < 0 || g_movingFullMs < 0 || g_copyMs <= 0) return 1;
+    if (g_screenMs < 0 || g_fullMs < 0 || g_redrawnMs < 0 || g_movingMs < 0 || g_movingFullMs < 0 || g_copyMs <= 0) return 1;
     std::printf("BENCH busiest_screen_1080x1920_ms %.3f ms\n", g_screenMs);
     std::printf("BENCH busiest_screen_full_1080x1920_ms %.2f ms\n", g_fullMs);
+    std::printf("BENCH busiest_screen_redrawn_1080x1920_ms %.2f ms\n", g_redrawnMs);
     std::printf("BENCH moving_obstacle_1080x1920_ms %.3f ms\n", g_movingMs);
     std::printf("BENCH moving_obstacle_full_1080x1920_ms %.2f ms\n", g_movingFullMs);
     std::printf("BENCH fullscreen_copy_1080x1920_ms %.3f ms\n", g_copyMs);
@@ -188,6 +202,7 @@ int main(int argc, char** argv) {
     std::printf("BENCH moving_obstacle_redrawn_share %.4f x\n", g_movingShare);
     std::printf("BENCH render_vs_fullscreen_copy %.2f x\n", g_screenMs / g_copyMs);
     std::printf("BENCH render_full_vs_fullscreen_copy %.2f x\n", g_fullMs / g_copyMs);
+    std::printf("BENCH render_redrawn_vs_fullscreen_copy %.2f x\n", g_redrawnMs / g_copyMs);
     std::printf("BENCH render_moving_vs_fullscreen_copy %.2f x\n", g_movingMs / g_copyMs);
     std::printf("BENCH render_moving_full_vs_fullscreen_copy %.2f x\n", g_movingFullMs / g_copyMs);
     return 0;

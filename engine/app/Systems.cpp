@@ -110,6 +110,9 @@ bool PumpEvents() {
                 g_height = e.window.data2;
                 Device::SetScreenSize(g_width, g_height);
                 RenderSystem::HandleResize();
+            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                       e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                RenderSystem::HandleExposed();
             }
             break;
         default: break;

@@ -94,6 +94,10 @@ void RenderSystem::HandleResize() {
     if (g_renderer) g_renderer->HandleResize();
 }
 
+void RenderSystem::HandleExposed() {
+    if (g_renderer) g_renderer->HandleExposed();
+}
+
 void RenderSystem::DrawWorld(Renderer& renderer, const Camera& camera) {
     RenderView view = RenderView::Of(camera, renderer.Width(), renderer.Height());
     Collect();

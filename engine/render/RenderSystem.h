@@ -31,6 +31,8 @@ public:
     static bool SaveFrame(const std::filesystem::path& file);
     /// After the window changed size: the renderer reads its new drawable size.
     static void HandleResize();
+    /// The window was uncovered or shown again and needs the whole frame.
+    static void HandleExposed();
 
     /// The world pass alone, into any renderer: the renderables in drawing order through `camera`.
     static void DrawWorld(Renderer& renderer, const Camera& camera);

@@ -104,7 +104,11 @@ bool Renderer::Init(int w, int h, bool headless, const std::string& title) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!renderer_) {
             spdlog::warn("Renderer: no accelerated renderer ({}); drawing in software", SDL_GetError());
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+#ifndef __EMSCRIPTEN__
+            // Our own frame keeps its pixels, so a frame draws only what changed.
+            if (!MakeWindowFrame())
+#endif
+                renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         }
         if (!renderer_) {
             spdlog::error("Renderer: cannot create a renderer: {}", SDL_GetError());
@@ -122,19 +126,32 @@ bool Renderer::Init(int w, int h, bool headless, const std::string& title) {
     return true;
 }
 
-void Renderer::Shutdown() {
+bool Renderer::MakeWindowFrame() {
+    SDL_Surface* shown = SDL_GetWindowSurface(window_);
+    if (!shown) return false;
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, shown->w, shown->h, 32, Texture::kFormat);
+    if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) {
+        spdlog::warn("Renderer: cannot make a {}x{} frame for the window: {}", shown->w, shown->h, SDL_GetError());
+        if (surface_) SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+        return false;
+    }
+    windowFrame_ = true;
+    showAll_ = true;
+    return true;
+}
+
+void Renderer::DropRenderer() {
+    ops_.clear();
+    prevOps_.clear();
     vertices_.clear();
     indices_.clear();
-    clips_.clear();
     batchTexture_.reset();
     batchSdl_ = nullptr;
     bakes_.Clear();
-    clearPending_ = false;
-    ops_.clear();
-    prevOps_.clear();
-    frameOpen_ = backValid_ = retain_ = false;
+    frameOpen_ = backValid_ = false;
     clipKnown_ = false;
-    lastDraw_ = {};
     if (renderer_) {
         LiveIds().erase(id_);
         Texture::ReleaseRenderer(id_);
@@ -143,6 +160,16 @@ void Renderer::Shutdown() {
     }
     if (surface_) SDL_FreeSurface(surface_);
     surface_ = nullptr;
+}
+
+void Renderer::Shutdown() {
+    DropRenderer();
+    clips_.clear();
+    clearPending_ = false;
+    retain_ = windowFrame_ = false;
+    lastDraw_ = {};
+    toShow_.clear();
+    showAll_ = toShowAll_ = true;
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -152,6 +179,24 @@ void Renderer::Shutdown() {
 
 void Renderer::HandleResize() {
     if (!renderer_) return;
+    if (windowFrame_) {
+        // The window's surface follows its new size; our frame and its renderer are made again
+        // at that size (pictures upload again on their next draw).
+        SDL_Surface* shown = SDL_GetWindowSurface(window_);
+        if (shown && (shown->w != surface_->w || shown->h != surface_->h)) {
+            EndFrame();
+            DropRenderer();
+            if (!MakeWindowFrame()) {
+                spdlog::error("Renderer: cannot follow the window's new size");
+                return;
+            }
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            id_ = g_nextId++;
+            LiveIds().insert(id_);
+            retain_ = true;
+        }
+        showAll_ = true;
+    }
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0) {
         if (w != width_ || h != height_) backValid_ = false;
@@ -200,7 +245,39 @@ void Renderer::Present() {
     EndFrame();
     Flush();
     EnsureCleared();
+    if (windowFrame_) return ShowWindowFrame();
     SDL_RenderPresent(renderer_);
+}
+
+std::vector<SDL_Rect> Renderer::CopyChangesTo(SDL_Surface* target, bool all) {
+    std::vector<SDL_Rect> copied;
+    if (!surface_ || !target) return copied;
+    SDL_RenderFlush(renderer_);
+    if (all || toShowAll_ || !retain_) {
+        copied.push_back({0, 0, surface_->w, surface_->h});
+    } else {
+        copied.swap(toShow_);
+    }
+    SDL_BlendMode mode;
+    SDL_GetSurfaceBlendMode(surface_, &mode);
+    SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
+    for (SDL_Rect r : copied) {
+        SDL_Rect at = r;
+        SDL_BlitSurface(surface_, &r, target, &at);
+    }
+    SDL_SetSurfaceBlendMode(surface_, mode);
+    toShow_.clear();
+    toShowAll_ = false;
+    return copied;
+}
+
+void Renderer::ShowWindowFrame() {
+    SDL_Surface* shown = SDL_GetWindowSurface(window_);
+    if (!shown) return;
+    std::vector<SDL_Rect> copied = CopyChangesTo(shown, showAll_);
+    if (showAll_) SDL_UpdateWindowSurface(window_);
+    else if (!copied.empty()) SDL_UpdateWindowSurfaceRects(window_, copied.data(), int(copied.size()));
+    showAll_ = false;
 }
 
 SurfacePtr Renderer::ReadFrame() {
@@ -712,6 +789,7 @@ void Renderer::Record(Op&& op) {
     if (!retain_ || !frameOpen_) {
         // Drawn outside a recorded frame: the frame no longer holds what the last list drew.
         if (retain_) backValid_ = false;
+        toShowAll_ = true;
         Execute(op, nullptr);
         return;
     }
@@ -892,6 +970,7 @@ void Renderer::Redraw() {
     if (!renderer_ || !retain_ || frameOpen_ || !backValid_) return;
     for (const Op& op : ops_) Execute(op, nullptr);
     SetClip(false, {});
+    toShowAll_ = true;
 }
 
 void Renderer::EndFrame() {
@@ -906,9 +985,12 @@ void Renderer::EndFrame() {
     if (!backValid_) {
         for (const Op& op : ops_) Execute(op, nullptr);
         lastDraw_ = {true, 1, int64_t(width_) * height_};
+        toShowAll_ = true;
     } else {
         std::vector<SDL_Rect> parts = Changes();
         lastDraw_ = {false, int(parts.size()), 0};
+        toShow_.insert(toShow_.end(), parts.begin(), parts.end());
+        if (toShow_.size() > 64) toShowAll_ = true, toShow_.clear();
         for (const SDL_Rect& part : parts) {
             lastDraw_.pixels += Area(part);
             for (const Op& op : ops_)

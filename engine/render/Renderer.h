@@ -8,12 +8,13 @@
 // a large picture's opaque middle is copied rather than blended; and the clear is left out when
 // the first draw covers the frame. The picture is the same.
 //
-// Headless, where the frame is our own surface and keeps its pixels between frames, a frame's
-// draws are recorded and run at EndFrame: only the rectangles where this frame's list differs
-// from the last one's are drawn again (the whole list, clipped to each), and an unchanged frame
-// draws nothing. What the list cannot describe (the first frame, drawing outside a frame, a
-// resize, Invalidate) redraws everything. A window draws every frame in full: its back buffer
-// is not kept between presents.
+// In software the frame is our own surface, which keeps its pixels between frames (headless, and
+// a window without a GPU renderer, whose frame is copied to the window's own surface). There a
+// frame's draws are recorded and run at EndFrame: only the rectangles where this frame's list
+// differs from the last one's are drawn again (the whole list, clipped to each), and only those
+// are copied to the window; an unchanged frame draws and copies nothing. What the list cannot
+// describe (the first frame, drawing outside a frame, a resize, Invalidate) redraws everything.
+// A GPU renderer draws every frame in full: its back buffer is not kept between presents.
 //
 // Coordinates are screen pixels, origin top-left, y down. Rotations are degrees counter-clockwise
 // as seen on screen.
@@ -44,12 +45,14 @@ public:
     /// surface of that size. False (logged) on failure.
     bool Init(int w, int h, bool headless, const std::string& title);
     void Shutdown();
-    bool IsHeadless() const { return surface_ != nullptr; }
+    bool IsHeadless() const { return surface_ != nullptr && window_ == nullptr; }
 
     /// Drawable size in px; call HandleResize when the window reports a size change.
     int Width() const { return width_; }
     int Height() const { return height_; }
     void HandleResize();
+    /// The window was uncovered or shown again: the next Present gives it the whole frame.
+    void HandleExposed() { showAll_ = true; }
 
     /// Starts a frame (ending the last one if it is still open).
     void BeginFrame(Color clear);
@@ -60,11 +63,11 @@ public:
     /// The frame's pixels were changed behind the renderer's back (through Raw): the next frame
     /// is drawn in full.
     void Invalidate() { backValid_ = false; }
-    /// Headless, after EndFrame: draws the last frame's list again, whole (what the frame would be
+    /// Retained, after EndFrame: draws the last frame's list again, whole (what the frame would be
     /// had nothing been kept). Nothing otherwise.
     void Redraw();
     /// Whether frames are recorded and only their changes drawn (on by default where the frame
-    /// is kept: headless). Off, every draw goes to SDL at once, as a window's do.
+    /// is kept: in software). Off, every draw goes to SDL at once, as a GPU's do.
     void SetRetained(bool on);
     bool Retained() const { return retain_; }
     /// What the last EndFrame drew: the whole frame, or `rects` rectangles of `pixels` in all.
@@ -74,6 +77,10 @@ public:
         int64_t pixels = 0;
     };
     const FrameDraw& LastDraw() const { return lastDraw_; }
+    /// Retained: copies what the frames drew since the last copy onto `target` (the whole frame
+    /// after a full redraw, or with `all`), as a window without a GPU is given its frame. The
+    /// rectangles copied; empty when nothing changed.
+    std::vector<SDL_Rect> CopyChangesTo(SDL_Surface* target, bool all = false);
     /// Saves the frame drawn so far as PNG. Headless: any time after drawing, also after Present.
     /// A window: before Present (the back buffer is read).
     bool SaveFramePNG(const std::string& path);
@@ -126,6 +133,12 @@ private:
     void Quad(const SDL_FPoint p[4], const SDL_FPoint uv[4], SDL_Color c);
     /// The frame is cleared lazily in software: not at all when the first draw covers it opaquely.
     void EnsureCleared();
+    /// A window without a GPU renderer: our own frame of the window's pixel size, drawn by a
+    /// software renderer. False when the window has no surface to copy it to.
+    bool MakeWindowFrame();
+    void DropRenderer();
+    /// Copies what changed of our frame to the window and shows it.
+    void ShowWindowFrame();
 
     // Software: axis-aligned draws on whole pixels, so SDL takes its 1:1 blits where it can.
     /// Scaled or mirrored: baked once the draw holds still (`mayBake`), else SDL scales it.
@@ -197,6 +210,10 @@ private:
     BakedCopies bakes_;
 
     bool retain_ = false;
+    bool windowFrame_ = false;  // a software window drawn on surface_
+    bool showAll_ = true;       // the window has not been given the whole frame since it changed
+    std::vector<SDL_Rect> toShow_;  // what changed since the last CopyChangesTo
+    bool toShowAll_ = true;         // ... all of it
     bool frameOpen_ = false;
     bool backValid_ = false;  // the frame holds what prevOps_ drew
     std::vector<Op> ops_, prevOps_;

@@ -197,3 +197,47 @@ TEST(RetainedFrame, WhatTheListCannotTellIsDrawnInFull) {
     r.EndFrame();
     EXPECT_TRUE(r.LastDraw().full);
 }
+
+// A window without a GPU draws on our own frame; each Present copies what changed to the
+// window's surface, which must then hold the whole frame, also after the window changes size.
+TEST(RetainedFrame, ASoftwareWindowIsGivenWhatChanged) {
+    rendertest::UseTestAssets();
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");  // never a real display, whatever the environment
+    Renderer r;
+    ASSERT_TRUE(r.Init(kW, kH, false, "window"));
+    ASSERT_FALSE(r.IsHeadless());
+    ASSERT_TRUE(r.Retained());  // the dummy driver has no GPU renderer
+    auto shownMatches = [&] {
+        SurfacePtr frame = r.ReadFrame();
+        SurfacePtr shown(SDL_ConvertSurfaceFormat(SDL_GetWindowSurface(r.Window()), SDL_PIXELFORMAT_RGBA32, 0));
+        if (!frame || !shown || frame->w != shown->w || frame->h != shown->h) return std::string("no frame");
+        for (int y = 0; y < frame->h; ++y)
+            for (int x = 0; x < frame->w; ++x) {
+                auto at = [&](const SDL_Surface* s) {
+                    return reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch)[x] & 0xFFFFFF;
+                };
+                if (at(frame.get()) != at(shown.get())) return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            }
+        return std::string();
+    };
+    Scene scene;
+    const Step script[] = {{}, {}, {.x = 90}, {.x = 120, .extra = true}, {.x = 120, .text = "Score 5", .dim = true}};
+    int index = 0;
+    for (const Step& s : script) {
+        SCOPED_TRACE("step " + std::to_string(index++));
+        scene.Draw(r, s);
+        r.Present();
+        EXPECT_EQ(shownMatches(), "");
+    }
+    EXPECT_FALSE(r.LastDraw().full);
+
+    SDL_SetWindowSize(r.Window(), 300, 400);
+    r.HandleResize();
+    EXPECT_EQ(r.Width(), 300);
+    EXPECT_EQ(r.Height(), 400);
+    for (const Step& s : {Step{.x = 120}, Step{.x = 150}}) {
+        scene.Draw(r, s);
+        r.Present();
+        EXPECT_EQ(shownMatches(), "");
+    }
+}
