@@ -53,13 +53,19 @@ std::optional<Vector2> DeclaredSize(const std::vector<uint8_t>& bytes) {
 // A raster of w x h (the document's own size when w is 0), from the raster cache when it has
 // one; a new raster is stored there when `keep` is set. The rasteriser's own surface is turned
 // into the picture's layout straight into the picture's memory and freed at once.
-std::shared_ptr<Texture> Rasterise(const std::vector<uint8_t>& bytes, uint64_t key, int w, int h, bool keep = true) {
-    if (w > 0)
-        if (auto cached = RasterCache::Find(key, w, h)) return cached;
+// The rasteriser's own surface (its pixel layout), w x h or the document's own size when w is 0.
+SurfacePtr RasteriseRaw(const std::vector<uint8_t>& bytes, int w, int h) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!rw) return nullptr;
     SurfacePtr s(w > 0 ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_LoadSVG_RW(rw));
     SDL_RWclose(rw);
+    return s;
+}
+
+std::shared_ptr<Texture> Rasterise(const std::vector<uint8_t>& bytes, uint64_t key, int w, int h, bool keep = true) {
+    if (w > 0)
+        if (auto cached = RasterCache::Find(key, w, h)) return cached;
+    SurfacePtr s = RasteriseRaw(bytes, w, h);
     if (!s) return nullptr;
     auto texture = Texture::Make(s->w, s->h, true, [&](SDL_Surface* out) {
         return SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, out->format->format, out->pixels,
@@ -149,25 +155,39 @@ std::shared_ptr<Texture> SvgImage::RasterPart(int w, int h, SDL_Rect part) {
     if (asked == 1) tex = RasterCache::Find(key_, w, h, &part);
     if (!tex && asked >= kSettleRequests) {
         const bool natural = w == int(natural_.x) && h == int(natural_.y);
-        std::shared_ptr<Texture> whole = natural ? NaturalRaster() : RasterOfSize(w, h);
-        if (!whole || whole->Width() != w || whole->Height() != h) return nullptr;
-        SDL_Surface* from = whole->Surface();
-        tex = Texture::Make(part.w, part.h, whole->Smooth(), [&](SDL_Surface* out) {
-            for (int y = 0; y < part.h; ++y)
-                std::memcpy(static_cast<uint8_t*>(out->pixels) + size_t(y) * size_t(out->pitch),
-                            static_cast<const uint8_t*>(from->pixels) + size_t(part.y + y) * size_t(from->pitch) +
-                                size_t(part.x) * 4,
-                            size_t(part.w) * 4);
-            return true;
+        std::shared_ptr<Texture> whole = natural ? naturalRaster_ : nullptr;
+        for (const auto& r : rasters_)
+            if (r.w == w && r.h == h) whole = r.texture;
+        // The whole raster and its stand-ins (as large or larger) are not drawn while the part
+        // is: they go before the part is made, so the start never holds them all at once.
+        std::erase_if(rasters_, [&](const Raster& r) { return int64_t(r.w) * r.h >= int64_t(w) * h; });
+        if (natural) naturalRaster_.reset();
+        if (!whole) whole = RasterCache::Find(key_, w, h);
+        SurfacePtr raw = whole ? nullptr : RasteriseRaw(bytes_, w, h);
+        SDL_Surface* from = whole ? whole->Surface() : raw.get();
+        if (!from || from->w != w || from->h != h) {
+            spdlog::error("Sprite: rasterising SVG {} at {}x{} failed: {}", name_, w, h, IMG_GetError());
+            return nullptr;
+        }
+        // Cut out, in the texture layout, straight from whichever raster there is.
+        tex = Texture::Make(part.w, part.h, true, [&](SDL_Surface* out) {
+            const auto* at = static_cast<const uint8_t*>(from->pixels) + size_t(part.y) * size_t(from->pitch) + size_t(part.x) * 4;
+            return SDL_ConvertPixels(part.w, part.h, from->format->format, at, from->pitch, out->format->format,
+                                     out->pixels, out->pitch) == 0;
         });
+        whole.reset();
+        raw.reset();
         if (!tex) return nullptr;
         RasterCache::Store(key_, *tex->Surface(), w, h, part);
-        // The whole raster is not drawn while its part is, in memory or on disk.
+        // Nor is it kept on disk beside its part.
         RasterCache::Drop(key_, w, h);
-        if (natural) naturalRaster_.reset();
-        std::erase_if(rasters_, [&](const Raster& r) { return r.w == w && r.h == h; });
     }
-    if (!tex) return nullptr;
+    if (!tex) {
+        // Until then the whole is drawn from its exact raster (RasterAt finds it), never from a
+        // larger stand-in drawn scaled, which in software also costs a scratch frame of its size.
+        if (!(w == int(natural_.x) && h == int(natural_.y))) RasterOfSize(w, h);
+        return nullptr;
+    }
     Part entry{w, h, part, tex, useClock_};
     if (parts_.size() >= kKeptParts) {
         *std::min_element(parts_.begin(), parts_.end(), [](const Part& a, const Part& b) { return a.lastUse < b.lastUse; }) =
@@ -192,18 +212,26 @@ std::shared_ptr<Texture> SvgImage::RasterAt(float scale) {
     }
     if (requests_.size() > 64) requests_.clear();
     int& asked = ++requests_[Key(ew, eh)];
-    if (asked >= kSettleRequests) return RasterOfSize(ew, eh);
+    int bucket = BucketOf(scale);
+    double s = std::exp2(bucket / 4.0);
+    auto [bw, bh] = fit(std::ceil(natural_.x * s), std::ceil(natural_.y * s));
+    if (asked >= kSettleRequests) {
+        auto exact = RasterOfSize(ew, eh);
+        // The stand-in that served this size until now is not needed by it any more.
+        std::erase_if(rasters_, [&](const Raster& r) { return r.standIn && r.w == bw && r.h == bh; });
+        return exact;
+    }
     // A size met before (another start) is on disk: exact from the first frame.
     if (asked == 1)
         if (auto stored = RasterCache::Find(key_, ew, eh)) return Keep(ew, eh, std::move(stored));
 
-    int bucket = BucketOf(scale);
     if (bucket == 0) return NaturalRaster();
-    double s = std::exp2(bucket / 4.0);
-    auto [bw, bh] = fit(std::ceil(natural_.x * s), std::ceil(natural_.y * s));
     // A stand-in until the size settles: a large one is not worth keeping on disk (the exact
     // raster will be), a small one is, for a sprite that is always on the move.
-    return RasterOfSize(bw, bh, int64_t(bw) * bh <= kKeptStandInPixels);
+    auto standIn = RasterOfSize(bw, bh, int64_t(bw) * bh <= kKeptStandInPixels);
+    for (auto& r : rasters_)
+        if (r.w == bw && r.h == bh && r.texture == standIn) r.standIn = true;
+    return standIn;
 }
 
 std::shared_ptr<Texture> SvgImage::RasterOfSize(int w, int h, bool keep) {

@@ -37,7 +37,8 @@ public:
     bool ExactSize(float scale, int& w, int& h) const;
     /// Only the `part` (in its pixels) of the exact w x h raster, for a picture drawn larger than
     /// the frame. Null until that part is on disk or has been asked for kSettleRequests times,
-    /// so a picture on the move keeps drawing whole; making the part lets the whole raster go.
+    /// so a picture on the move keeps drawing whole (from the exact raster, made here); making
+    /// the part lets the whole raster go.
     std::shared_ptr<Texture> RasterPart(int w, int h, SDL_Rect part);
     static constexpr size_t kKeptParts = 2;
 
@@ -57,6 +58,7 @@ private:
         int w, h;
         std::shared_ptr<Texture> texture;
         uint64_t lastUse;
+        bool standIn = false;  // a bucket raster standing in until a size settles
     };
     /// `keep`: the raster cache stores it (exact sizes; not the bucket stand-ins).
     std::shared_ptr<Texture> RasterOfSize(int w, int h, bool keep = true);
