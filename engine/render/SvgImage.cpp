@@ -50,9 +50,6 @@ std::optional<Vector2> DeclaredSize(const std::vector<uint8_t>& bytes) {
     return Vector2{std::round(w), std::round(h)};
 }
 
-// A raster of w x h (the document's own size when w is 0), from the raster cache when it has
-// one; a new raster is stored there when `keep` is set. The rasteriser's own surface is turned
-// into the picture's layout straight into the picture's memory and freed at once.
 // The rasteriser's own surface (its pixel layout), w x h or the document's own size when w is 0.
 SurfacePtr RasteriseRaw(const std::vector<uint8_t>& bytes, int w, int h) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
@@ -62,6 +59,9 @@ SurfacePtr RasteriseRaw(const std::vector<uint8_t>& bytes, int w, int h) {
     return s;
 }
 
+// A raster of w x h (the document's own size when w is 0), from the raster cache when it has
+// one; a new raster is stored there when `keep` is set. The rasteriser's own surface is turned
+// into the picture's layout straight into the picture's memory and freed at once.
 std::shared_ptr<Texture> Rasterise(const std::vector<uint8_t>& bytes, uint64_t key, int w, int h, bool keep = true) {
     if (w > 0)
         if (auto cached = RasterCache::Find(key, w, h)) return cached;
