@@ -6,6 +6,9 @@
 
 #include <SDL.h>
 #include <spdlog/spdlog.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/app/Config.h"
 #include "engine/app/Log.h"
@@ -61,6 +64,13 @@ std::filesystem::path App::FindAssetsDir() {
 
 bool App::Init(const AppOptions& options) {
     namespace fs = std::filesystem;
+#if defined(__GLIBC__)
+    // glibc raises its mmap threshold to the size of each large block freed, so after the first
+    // picture buffer goes, later ones come from the heap and their space stays resident when
+    // they are freed. A fixed threshold keeps every large buffer in its own mapping, returned
+    // to the system when freed (about 3 MB less at a phone-sized start).
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     options_ = options;
     quit_ = false;
     accumulator_ = 0;

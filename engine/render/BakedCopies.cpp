@@ -155,19 +155,17 @@ void Turn(SDL_Surface* src, const BakePlan& p, SDL_Surface* out) {
 
 } // namespace
 
-std::shared_ptr<Texture> BakedCopies::Bake(const Texture& source, const BakePlan& plan) {
+namespace {
+
+// Into a cleared surface of the plan's size.
+bool BakeInto(const Texture& source, const BakePlan& plan, SDL_Surface* out) {
     SDL_Surface* src = source.Surface();
-    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, plan.w, plan.h, 32, Texture::kFormat));
-    if (!out || !src) {
-        spdlog::error("Renderer: cannot make a {}x{} copy: {}", plan.w, plan.h, SDL_GetError());
-        return nullptr;
-    }
-    std::memset(out->pixels, 0, size_t(out->pitch) * size_t(out->h));
+    if (!src) return false;
     if (plan.turn != 0) {
         SDL_LockSurface(src);
-        Turn(src, plan, out.get());
+        Turn(src, plan, out);
         SDL_UnlockSurface(src);
-        return Texture::FromSurface(std::move(out), source.Smooth());
+        return true;
     }
     // Source columns and rows, and where they land: three each for a 9-slice, one for a stretch.
     const SDL_Rect& r = plan.src;
@@ -186,20 +184,26 @@ std::shared_ptr<Texture> BakedCopies::Bake(const Texture& source, const BakePlan
             SDL_Rect d{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
             if (s.w <= 0 || s.h <= 0 || d.w <= 0 || d.h <= 0) continue;
             if (s.w == d.w && s.h == d.h)
-                ok = SDL_BlitSurface(src, &s, out.get(), &d) == 0;
+                ok = SDL_BlitSurface(src, &s, out, &d) == 0;
             else if (source.Smooth())
-                ok = SDL_SoftStretchLinear(src, &s, out.get(), &d) == 0;
+                ok = SDL_SoftStretchLinear(src, &s, out, &d) == 0;
             else
-                ok = SDL_SoftStretch(src, &s, out.get(), &d) == 0;
+                ok = SDL_SoftStretch(src, &s, out, &d) == 0;
         }
     }
     SDL_SetSurfaceBlendMode(src, mode);
-    if (!ok) {
-        spdlog::error("Renderer: cannot make a {}x{} copy: {}", plan.w, plan.h, SDL_GetError());
-        return nullptr;
-    }
-    Mirror(out.get(), plan.flipX, plan.flipY);
-    return Texture::FromSurface(std::move(out), source.Smooth());
+    if (ok) Mirror(out, plan.flipX, plan.flipY);
+    return ok;
+}
+
+} // namespace
+
+std::shared_ptr<Texture> BakedCopies::Bake(const Texture& source, const BakePlan& plan) {
+    // Made in the software renderer's memory, so a bake is never held twice.
+    auto baked = Texture::Make(plan.w, plan.h, source.Smooth(),
+                               [&](SDL_Surface* out) { return BakeInto(source, plan, out); });
+    if (!baked) spdlog::error("Renderer: cannot make a {}x{} copy: {}", plan.w, plan.h, SDL_GetError());
+    return baked;
 }
 
 } // namespace engine

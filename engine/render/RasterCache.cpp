@@ -31,13 +31,18 @@ State& St() {
     return s;
 }
 
-fs::path FileFor(const fs::path& dir, uint64_t key, int w, int h) {
-    char name[64];
-    std::snprintf(name, sizeof name, "%016llx-%dx%d.raster", static_cast<unsigned long long>(key), w, h);
+fs::path FileFor(const fs::path& dir, uint64_t key, int w, int h, const SDL_Rect* part = nullptr) {
+    char name[96];
+    if (part)
+        std::snprintf(name, sizeof name, "%016llx-%dx%d-%d,%d,%dx%d.raster", static_cast<unsigned long long>(key), w, h,
+                      part->x, part->y, part->w, part->h);
+    else
+        std::snprintf(name, sizeof name, "%016llx-%dx%d.raster", static_cast<unsigned long long>(key), w, h);
     return dir / name;
 }
 
-SurfacePtr ReadRaster(const fs::path& file, int w, int h) {
+// Read straight into the picture's own memory: no copy of a raster is made on the way.
+std::shared_ptr<Texture> ReadRaster(const fs::path& file, int w, int h) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return nullptr;
     char header[kHeader];
@@ -46,19 +51,18 @@ SurfacePtr ReadRaster(const fs::path& file, int w, int h) {
     std::memcpy(&fw, header + 4, 4);
     std::memcpy(&fh, header + 8, 4);
     if (int64_t(fw) != w || int64_t(fh) != h) return nullptr;
-    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, Texture::kFormat));
-    if (!s) return nullptr;
-    const size_t row = size_t(w) * 4;
-    auto* pixels = static_cast<char*>(s->pixels);
-    if (size_t(s->pitch) == row) {
-        if (!in.read(pixels, std::streamsize(row * size_t(h)))) return nullptr;
-    } else {
-        for (int y = 0; y < h; ++y)
-            if (!in.read(pixels + size_t(y) * size_t(s->pitch), std::streamsize(row))) return nullptr;
-    }
-    // Exactly the pixels and nothing after them, or the file is not one of ours.
-    if (in.peek() != std::char_traits<char>::eof()) return nullptr;
-    return s;
+    return Texture::Make(w, h, true, [&](SDL_Surface* s) {
+        const size_t row = size_t(w) * 4;
+        auto* pixels = static_cast<char*>(s->pixels);
+        if (size_t(s->pitch) == row) {
+            if (!in.read(pixels, std::streamsize(row * size_t(h)))) return false;
+        } else {
+            for (int y = 0; y < h; ++y)
+                if (!in.read(pixels + size_t(y) * size_t(s->pitch), std::streamsize(row))) return false;
+        }
+        // Exactly the pixels and nothing after them, or the file is not one of ours.
+        return in.peek() == std::char_traits<char>::eof();
+    });
 }
 
 // Drops the oldest files until the folder is under the cap with room for `incoming` more bytes.
@@ -107,22 +111,42 @@ uint64_t RasterCache::ContentKey(const std::vector<uint8_t>& svg) {
     return h;
 }
 
-SurfacePtr RasterCache::Find(uint64_t contentKey, int w, int h) {
+std::shared_ptr<Texture> RasterCache::Find(uint64_t contentKey, int w, int h, const SDL_Rect* part) {
     State& st = St();
-    if (w * int64_t(h) < kMinPixels) return nullptr;
+    // The file holds the part's pixels only.
+    const int pw = part ? part->w : w, ph = part ? part->h : h;
+    if (pw * int64_t(ph) < kMinPixels) return nullptr;
     for (const auto& dir : st.readOnly)
-        if (auto s = ReadRaster(FileFor(dir, contentKey, w, h), w, h)) return s;
+        if (auto s = ReadRaster(FileFor(dir, contentKey, w, h, part), pw, ph)) return s;
     if (st.writable.empty()) return nullptr;
-    const fs::path file = FileFor(st.writable, contentKey, w, h);
+    const fs::path file = FileFor(st.writable, contentKey, w, h, part);
     std::error_code ec;
     if (!fs::exists(file, ec)) return nullptr;
-    if (auto s = ReadRaster(file, w, h)) return s;
+    if (auto s = ReadRaster(file, pw, ph)) return s;
     spdlog::warn("RasterCache: {} is damaged; it is made again", file.string());
     fs::remove(file, ec);
     return nullptr;
 }
 
+void RasterCache::Drop(uint64_t contentKey, int w, int h) {
+    State& st = St();
+    if (st.writable.empty()) return;
+    const fs::path file = FileFor(st.writable, contentKey, w, h);
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(file, ec);
+    if (!ec && fs::remove(file, ec)) st.bytes -= std::min(st.bytes, size);
+}
+
 void RasterCache::Store(uint64_t contentKey, const SDL_Surface& raster) {
+    StoreFile(contentKey, raster, raster.w, raster.h, nullptr);
+}
+
+void RasterCache::Store(uint64_t contentKey, const SDL_Surface& raster, int w, int h, const SDL_Rect& part) {
+    if (raster.w != part.w || raster.h != part.h) return;
+    StoreFile(contentKey, raster, w, h, &part);
+}
+
+void RasterCache::StoreFile(uint64_t contentKey, const SDL_Surface& raster, int fullW, int fullH, const SDL_Rect* part) {
     State& st = St();
     if (st.writable.empty() || raster.format->format != Texture::kFormat) return;
     const int w = raster.w, h = raster.h;
@@ -131,7 +155,7 @@ void RasterCache::Store(uint64_t contentKey, const SDL_Surface& raster) {
     fs::create_directories(st.writable, ec);
     const uintmax_t size = kHeader + uintmax_t(w) * uintmax_t(h) * 4;
     MakeRoom(st, size);
-    const fs::path file = FileFor(st.writable, contentKey, w, h);
+    const fs::path file = FileFor(st.writable, contentKey, fullW, fullH, part);
     fs::path tmp = file;
     tmp += ".tmp";
     {

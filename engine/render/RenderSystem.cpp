@@ -48,15 +48,18 @@ bool RenderSystem::Init(int width, int height, bool headless) {
     if (!r->Init(width, height, headless, "Carrom")) return false;
     g_renderer = std::move(r);
     g_drawn = false;
+    // Drawing in software: pictures are made in the renderer's own memory (none on a GPU).
+    Texture::UseSoftwareStore(g_renderer->Software() ? g_renderer->Raw() : nullptr, g_renderer->Id());
     return true;
 }
 
 void RenderSystem::Shutdown() {
-    g_renderer.reset();
     g_entries.clear();
     g_drawn = false;
-    // The next run may read another assets folder.
+    // The next run may read another assets folder. Dropped before the renderer goes, so the
+    // pictures nobody holds any more are freed with it instead of copied out of it first.
     SpriteCache::Clear();
+    g_renderer.reset();
 }
 
 Renderer* RenderSystem::Get() { return g_renderer.get(); }

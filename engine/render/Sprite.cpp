@@ -41,3 +41,14 @@ std::shared_ptr<Texture> Sprite::TextureFor(float scale) const {
 }
 
 } // namespace engine
+
+namespace engine {
+
+std::shared_ptr<Texture> Sprite::TexturePart(float scale, int w, int h, SDL_Rect part) const {
+    if (!svg_ || rect.x != 0 || rect.y != 0 || rect.width != imageSize.x || rect.height != imageSize.y) return nullptr;
+    int ew = 0, eh = 0;
+    if (!svg_->ExactSize(scale, ew, eh) || ew != w || eh != h) return nullptr;
+    return svg_->RasterPart(w, h, part);
+}
+
+} // namespace engine

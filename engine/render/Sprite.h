@@ -61,6 +61,10 @@ public:
     std::shared_ptr<Texture> TextureFor(float scale) const;
     /// The natural-size texture (the bitmap, or the SVG at scale 1).
     std::shared_ptr<Texture> texture() const;
+    /// For a whole SVG sprite drawn at `scale` onto a box of w x h px that is exactly its raster's
+    /// size: only the `part` of that raster (box pixels), or null when the sprite is not such a
+    /// sprite or the part is not settled yet (see SvgImage::RasterPart).
+    std::shared_ptr<Texture> TexturePart(float scale, int w, int h, SDL_Rect part) const;
 
 private:
     std::shared_ptr<Texture> texture_;

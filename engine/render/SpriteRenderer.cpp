@@ -73,13 +73,39 @@ void SpriteRenderer::Draw(Renderer& renderer, const RenderView& view) {
     float rotation = t.rotation();
 
     if (drawMode == SpriteDrawMode::Simple || sprite_.border.IsZero()) {
-        renderer.DrawSprite(sprite_, at, sizePx, rotation, color_, fx, fy);
+        if (!DrawVisiblePart(renderer, view, at, sizePx, rotation, fx, fy))
+            renderer.DrawSprite(sprite_, at, sizePx, rotation, color_, fx, fy);
         return;
     }
     // Border pixels keep their world size: source px / ppu, times the scale, in frame px.
     Vector2 borderScale{view.ToPixels(std::abs(scale.x) / sprite_.pixelsPerUnit),
                         view.ToPixels(std::abs(scale.y) / sprite_.pixelsPerUnit)};
     DrawSliced(renderer, at, sizePx, rotation, borderScale, fx, fy);
+}
+
+// A large picture reaching well past the frame (a backdrop drawn larger than the screen) is kept
+// in software as only the part that shows, once that part holds still: the same pixels in the
+// same places for much less memory. Only for the unscaled 1:1 draw, where the part is exact.
+bool SpriteRenderer::DrawVisiblePart(Renderer& renderer, const RenderView& view, Vector2 at, Vector2 sizePx,
+                                     float rotation, bool fx, bool fy) {
+    if (!renderer.Software() || !sprite_.IsSvg() || fx || fy || math::NormalizeDegrees(rotation) != 0) return false;
+    auto px = [](float v) { return int(std::lround(v)); };
+    // The box the whole picture lands on, worked out as the renderer does.
+    const float left = -sprite_.pivot.x * sizePx.x, right = (1 - sprite_.pivot.x) * sizePx.x;
+    const float top = -(1 - sprite_.pivot.y) * sizePx.y, bottom = sprite_.pivot.y * sizePx.y;
+    const SDL_Rect box{px(at.x + left), px(at.y + top), px(right - left), px(bottom - top)};
+    if (int64_t(box.w) * box.h < kMinPartPixels) return false;
+    const SDL_Rect frame{0, 0, int(view.framePx.x), int(view.framePx.y)};
+    SDL_Rect shown;
+    if (!SDL_IntersectRect(&box, &frame, &shown)) return false;
+    if (int64_t(shown.w) * shown.h * 10 > int64_t(box.w) * box.h * 9) return false;  // not worth a second raster
+    float scale = std::max(sizePx.x / sprite_.rect.width, sizePx.y / sprite_.rect.height);
+    auto part = sprite_.TexturePart(scale, box.w, box.h, {shown.x - box.x, shown.y - box.y, shown.w, shown.h});
+    if (!part) return false;
+    Sprite piece = Sprite::FromTexture(part, std::nullopt, sprite_.pixelsPerUnit);
+    renderer.DrawSprite(piece, {shown.x + shown.w * 0.5f, shown.y + shown.h * 0.5f}, {float(shown.w), float(shown.h)},
+                        0, color_, false, false);
+    return true;
 }
 
 // Nine quads laid out about the pivot in the object's frame, then turned with it; each is drawn

@@ -38,7 +38,12 @@ public:
     void Read(PropertyReader& r) override;
     void Draw(Renderer& renderer, const RenderView& view) override;
 
+    /// Pictures drawn over more pixels than this may be kept as only their part in the frame.
+    static constexpr int64_t kMinPartPixels = 512 * 512;
+
 private:
+    bool DrawVisiblePart(Renderer& renderer, const RenderView& view, Vector2 at, Vector2 sizePx, float rotation,
+                         bool fx, bool fy);
     void DrawSliced(Renderer& renderer, Vector2 pivotPx, Vector2 sizePx, float rotation, Vector2 borderScale,
                     bool flipX, bool flipY);
 

@@ -32,6 +32,16 @@ public:
     /// The bucket scale RasterAt uses for `scale`.
     static float BucketScale(float scale);
 
+    /// The size of the exact raster RasterAt settles on for `scale`; false when the side cap
+    /// shrinks it.
+    bool ExactSize(float scale, int& w, int& h) const;
+    /// Only the `part` (in its pixels) of the exact w x h raster, for a picture drawn larger than
+    /// the frame. Null until that part is on disk or has been asked for kSettleRequests times,
+    /// so a picture on the move keeps drawing whole (from the exact raster, made here); making
+    /// the part lets the whole raster go.
+    std::shared_ptr<Texture> RasterPart(int w, int h, SDL_Rect part);
+    static constexpr size_t kKeptParts = 2;
+
     static constexpr int kMaxRasterSide = 4096;
     static constexpr size_t kKeptRasters = 8;
     /// Requests of one exact size before it gets its own raster.
@@ -48,6 +58,7 @@ private:
         int w, h;
         std::shared_ptr<Texture> texture;
         uint64_t lastUse;
+        bool standIn = false;  // a bucket raster standing in until a size settles
     };
     /// `keep`: the raster cache stores it (exact sizes; not the bucket stand-ins).
     std::shared_ptr<Texture> RasterOfSize(int w, int h, bool keep = true);
@@ -60,6 +71,14 @@ private:
     Vector2 natural_;
     std::shared_ptr<Texture> naturalRaster_;
     std::vector<Raster> rasters_;
+    struct Part {
+        int w, h;
+        SDL_Rect part;
+        std::shared_ptr<Texture> texture;
+        uint64_t lastUse;
+    };
+    std::vector<Part> parts_;
+    std::unordered_map<uint64_t, int> partRequests_;
     uint64_t useClock_ = 0;
     std::unordered_map<uint64_t, int> requests_;  // exact sizes asked for, and how often
 };

@@ -67,6 +67,16 @@ void CopyPixels(SDL_Surface* from, SDL_Surface* to) {
     SDL_SetSurfaceBlendMode(to, mode);
 }
 
+// The software renderer new pictures are made in (Texture::Make).
+struct SoftwareStore {
+    SDL_Renderer* renderer = nullptr;
+    uint32_t id = 0;
+};
+SoftwareStore& Store() {
+    static SoftwareStore store;
+    return store;
+}
+
 bool IsSoftware(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -111,6 +121,37 @@ std::shared_ptr<Texture> Texture::FromSurface(SurfacePtr surface, bool smooth) {
         surface = std::move(converted);
     }
     return std::shared_ptr<Texture>(new Texture(std::move(surface), smooth));
+}
+
+void Texture::UseSoftwareStore(SDL_Renderer* renderer, uint32_t rendererId) {
+    Store() = renderer && IsSoftware(renderer) ? SoftwareStore{renderer, rendererId} : SoftwareStore{};
+}
+
+std::shared_ptr<Texture> Texture::Make(int w, int h, bool smooth, const std::function<bool(SDL_Surface*)>& fill) {
+    if (w <= 0 || h <= 0) return nullptr;
+    const SoftwareStore store = Store();
+    SDL_Texture* t = nullptr;
+    SurfacePtr s;
+    if (store.renderer && Renderer::IsAlive(store.id)) {
+        // A software texture's pixels stay where Lock finds them until it is destroyed.
+        t = SDL_CreateTexture(store.renderer, kFormat, SDL_TEXTUREACCESS_STREAMING, w, h);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (t && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+            s.reset(SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, kFormat));
+            SDL_UnlockTexture(t);
+            if (s) std::memset(pixels, 0, size_t(pitch) * size_t(h));
+        }
+        if (!s && t) SDL_DestroyTexture(t), t = nullptr;
+    }
+    if (!s) s.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFormat));  // cleared by SDL
+    if (!s || !fill(s.get())) {
+        if (t) SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    auto texture = std::shared_ptr<Texture>(new Texture(std::move(s), smooth));
+    if (t) texture->Adopt(t, store.id);
+    return texture;
 }
 
 std::shared_ptr<Texture> Texture::FromBytes(const std::vector<uint8_t>& bytes, std::string_view what) {
@@ -237,12 +278,17 @@ SDL_Texture* Texture::ShareWith(SDL_Renderer* renderer, uint32_t rendererId) {
     CopyPixels(surface_.get(), view.get());
     SDL_UnlockTexture(t);
     surface_ = std::move(view);
+    Adopt(t, rendererId);
+    return t;
+}
+
+// The surface is a view of this software texture's pixels.
+void Texture::Adopt(SDL_Texture* t, uint32_t rendererId) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     uploads_.push_back({rendererId, t, version_});
     sharedWith_ = rendererId;
     Sharing()[rendererId].insert(this);
-    return t;
 }
 
 void Texture::TakeBackPixels() {
@@ -256,8 +302,11 @@ void Texture::TakeBackPixels() {
         surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, kFormat));
         failed_ = true;
     }
+    // The old pixels go now rather than with the renderer, so pictures taken back one after
+    // another never hold two copies of them all.
     for (size_t i = 0; i < uploads_.size(); ++i)
         if (uploads_[i].rendererId == sharedWith_) {
+            SDL_DestroyTexture(uploads_[i].texture);
             uploads_.erase(uploads_.begin() + long(i));
             break;
         }
@@ -265,6 +314,7 @@ void Texture::TakeBackPixels() {
 }
 
 void Texture::ReleaseRenderer(uint32_t rendererId) {
+    if (Store().id == rendererId) Store() = {};
     auto it = Sharing().find(rendererId);
     if (it == Sharing().end()) return;
     auto textures = std::move(it->second);

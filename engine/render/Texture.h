@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -34,6 +35,13 @@ public:
                                               std::string_view what = "image bytes");
     /// PNG file bytes of the surface; empty (logged) on failure.
     static std::vector<uint8_t> EncodePNG(SDL_Surface* surface);
+    /// A w x h picture whose pixels `fill` writes into a cleared kFormat surface (false from it
+    /// gives null). In the store set by UseSoftwareStore the pixels are written straight into a
+    /// texture of that renderer, so a new picture is never held twice, not even for a moment.
+    static std::shared_ptr<Texture> Make(int w, int h, bool smooth, const std::function<bool(SDL_Surface*)>& fill);
+    /// Where Make keeps new pictures: in this software renderer's memory until it is released
+    /// (see ReleaseRenderer); null keeps them as plain surfaces.
+    static void UseSoftwareStore(SDL_Renderer* renderer, uint32_t rendererId);
 
     ~Texture();
     Texture(const Texture&) = delete;
@@ -91,6 +99,7 @@ private:
     uint32_t sharedWith_ = 0;  // the renderer whose texture holds the surface's pixels, or 0
 
     SDL_Texture* ShareWith(SDL_Renderer* renderer, uint32_t rendererId);
+    void Adopt(SDL_Texture* texture, uint32_t rendererId);
     void TakeBackPixels();
 };
 

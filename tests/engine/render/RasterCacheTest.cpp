@@ -94,4 +94,44 @@ TEST_F(RasterCacheTest, BakedFoldersComeFirstAndDamagedFilesAreMadeAgain) {
     EXPECT_EQ(RasterCache::Find(key, 121, 122), nullptr) << "another size is another raster";
 }
 
+// A picture drawn larger than the screen keeps only the part that shows: the part is made once it
+// holds still, stored under its own name in place of the whole raster, and read exact at the
+// next start. Another part is another raster.
+TEST_F(RasterCacheTest, APartTakesThePlaceOfTheWholeRasterOnDisk) {
+    auto first = SvgImage::FromBytes(coin_, "coin.svg");
+    auto whole = Settled(*first);
+    ASSERT_EQ(whole->Width(), 122);
+    const SDL_Rect part{10, 20, 50, 40};
+    std::shared_ptr<Texture> made;
+    for (int i = 1; i <= SvgImage::kSettleRequests; ++i) {
+        made = first->RasterPart(122, 122, part);
+        if (i < SvgImage::kSettleRequests) {
+            EXPECT_EQ(made, nullptr) << "not settled after " << i;
+        }
+    }
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(made->Width(), 50);
+    ASSERT_EQ(made->Height(), 40);
+    for (int y = 0; y < part.h; ++y)
+        ASSERT_EQ(std::memcmp(static_cast<const uint8_t*>(made->Surface()->pixels) + y * made->Surface()->pitch,
+                              static_cast<const uint8_t*>(whole->Surface()->pixels) + (part.y + y) * whole->Surface()->pitch + part.x * 4,
+                              size_t(part.w) * 4), 0) << "row " << y;
+    bool wholeOnDisk = false, partOnDisk = false;
+    for (const auto& e : fs::directory_iterator(dir_ / "data")) {
+        wholeOnDisk |= e.path().filename().string().ends_with("-122x122.raster");
+        partOnDisk |= e.path().filename().string().ends_with("-122x122-10,20,50x40.raster");
+    }
+    EXPECT_TRUE(partOnDisk);
+    EXPECT_FALSE(wholeOnDisk) << "the whole raster is not kept beside its part";
+
+    auto next = SvgImage::FromBytes(coin_, "coin.svg");  // as after a restart
+    auto read = next->RasterPart(122, 122, part);
+    ASSERT_NE(read, nullptr) << "on disk: exact from the first request";
+    EXPECT_TRUE(SamePixels(*made, *read));
+    const uint64_t key = RasterCache::ContentKey(coin_);
+    const SDL_Rect other{10, 21, 50, 40};
+    EXPECT_EQ(RasterCache::Find(key, 122, 122, &other), nullptr);
+    EXPECT_EQ(next->RasterPart(122, 122, {100, 100, 40, 40}), nullptr) << "past the raster's edge";
+}
+
 } // namespace

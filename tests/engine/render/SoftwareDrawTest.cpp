@@ -275,4 +275,28 @@ TEST_F(SoftwareDrawTest, APictureSharesItsPixelsWithTheSoftwareTextureAndOutlive
     }
 }
 
+// A picture made while a software renderer is the store is born inside that renderer's memory:
+// it is never held twice, draws at once, and outlives the renderer like any shared picture.
+TEST_F(SoftwareDrawTest, PicturesMadeInTheSoftwareStoreAreNeverCopied) {
+    Texture::UseSoftwareStore(renderer.Raw(), renderer.Id());
+    auto red = [](SDL_Surface* s) { return SDL_FillRect(s, nullptr, kRed) == 0; };
+    auto tex = Texture::Make(64, 48, true, red);
+    ASSERT_NE(tex, nullptr);
+    EXPECT_TRUE(tex->SharesPixels()) << "made in the renderer's texture, before any draw";
+    EXPECT_TRUE(tex->Opaque());
+    EXPECT_EQ(Texture::Make(64, 48, true, [](SDL_Surface*) { return false; }), nullptr) << "a failed fill";
+    Begin();
+    renderer.DrawSprite(Sprite::FromTexture(tex), {100, 100}, {64, 48});
+    EXPECT_TRUE(Near(Pixel(Frame().get(), 100, 100), {255, 0, 0, 255}, 0));
+
+    renderer.Shutdown();
+    EXPECT_FALSE(tex->SharesPixels());
+    const SDL_Surface* kept = tex->Surface();
+    EXPECT_EQ(reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(kept->pixels) + 47 * kept->pitch)[63], kRed);
+    auto later = Texture::Make(8, 8, true, red);
+    ASSERT_NE(later, nullptr);
+    EXPECT_FALSE(later->SharesPixels()) << "the store went with its renderer";
+    ASSERT_TRUE(renderer.Init(540, 960, true, "test"));
+}
+
 } // namespace

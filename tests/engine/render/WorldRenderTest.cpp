@@ -4,6 +4,10 @@
 
 #include <SDL_image.h>
 
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
 #include "RenderTestSupport.h"
 #include "engine/app/App.h"
 #include "engine/core/GameObject.h"
@@ -14,6 +18,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/SvgImage.h"
 #include "engine/testing/Harness.h"
 
 using namespace engine;
@@ -148,6 +153,40 @@ TEST_F(WorldRender, SpriteLandsWhereTheCameraMapsItsPivotTurnedFlippedAndScaled)
         SurfacePtr frame = Frame();
         ExpectProbes(frame.get(), c.probes, {screen.x, float(h.height()) - screen.y});
     }
+}
+
+// A picture drawn far larger than the frame (a backdrop) is kept in software as only the part
+// that shows once it holds still: the frame must be the very same as drawing it whole, and the
+// part must be where the frame shows it, not off by a pixel.
+TEST_F(WorldRender, ABackdropLargerThanTheFrameDrawsTheSameFromThePartThatShows) {
+    std::ifstream in(rendertest::FixturesDir() / "coin.svg", std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    // 64 px at 2 px per unit: 32 units, 640 px across in the 200 px frame, off centre so the
+    // inner ring's edge crosses the frame.
+    Sprite coin = Sprite::FromSvg(SvgImage::FromBytes(bytes, "coin.svg"), 2);
+    ASSERT_TRUE(coin.valid());
+    AddSprite("backdrop", coin, {3.3f, -2.1f, 0});
+    SurfacePtr viaPart;
+    for (int i = 0; i <= SvgImage::kSettleRequests; ++i) viaPart = Frame();
+
+    Camera* cam = Camera::main();
+    Vector3 screen = cam->WorldToScreenPoint({3.3f, -2.1f, 0});
+    Renderer& r = *RenderSystem::Get();
+    SurfacePtr whole;
+    for (int i = 0; i <= SvgImage::kSettleRequests; ++i) {
+        r.BeginFrame(cam->backgroundColor);
+        r.DrawSprite(coin, {screen.x, float(h.height()) - screen.y}, {640, 640});
+        whole = r.ReadFrame();
+    }
+    ASSERT_EQ(viaPart->h, whole->h);
+    for (int y = 0; y < whole->h; ++y)
+        ASSERT_EQ(std::memcmp(static_cast<const uint8_t*>(viaPart->pixels) + y * viaPart->pitch,
+                              static_cast<const uint8_t*>(whole->pixels) + y * whole->pitch, size_t(whole->w) * 4), 0)
+            << "row " << y;
+    // What was drawn is the 200 x 200 part, not the 640 x 640 raster.
+    auto part = coin.TexturePart(10, 640, 640, {154, 178, 200, 200});
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->Width(), 200);
 }
 
 TEST_F(WorldRender, TintMultipliesColourAndAlphaBlends) {
