@@ -125,6 +125,8 @@ public:
     std::string where() const { return where_.str(); }
     const std::string& file() const { return ctx_.file; }
     GameObject& self() const { return self_; }
+    /// Problems reported so far while building this scene or copy.
+    size_t errorCount() const { return ctx_.errors.size(); }
 
 private:
     bool PathOf(std::string_view name, std::string& path) const;

@@ -2,8 +2,12 @@
 
 #include <spdlog/spdlog.h>
 
+#include <memory>
+#include <unordered_map>
+
 #include "engine/core/Colorable.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/PropertyReader.h"
 #include "engine/core/Time.h"
 
@@ -213,6 +217,21 @@ Colorable* ColorableOf(GameObject& g) {
 }
 } // namespace
 
+namespace {
+// States already read, by the data node they came from. A document never changes once read,
+// so while it lives its node gives the same clips: a restarted level does not read its
+// animations again. States with problems are not kept, so their messages come every build.
+struct ReadStates {
+    std::weak_ptr<const Json> doc;
+    std::vector<Animator::Clip> clips;
+};
+std::unordered_map<const Json*, ReadStates>& StatesRead() {
+    static std::unordered_map<const Json*, ReadStates> read;
+    return read;
+}
+constexpr size_t kStatesKept = 256;
+} // namespace
+
 void Animator::Read(PropertyReader& r) {
     speed = r.Float("speed", speed);
     playOnEnable = r.Bool("playOnEnable", playOnEnable);
@@ -221,7 +240,21 @@ void Animator::Read(PropertyReader& r) {
         if (!states->is_object()) {
             r.Error("states", "expected an object of named states");
         } else {
-            for (auto it = states->begin(); it != states->end(); ++it) AddClip(ReadClip(it.key(), it.value(), r));
+            const std::shared_ptr<const Json> doc = r.self().source ? r.self().source->root : nullptr;
+            auto& read = StatesRead();
+            auto known = doc ? read.find(states) : read.end();
+            if (known != read.end() && known->second.doc.lock() == doc) {
+                for (const Clip& c : known->second.clips) AddClip(c);
+            } else {
+                const size_t errorsBefore = r.errorCount();
+                std::vector<Clip> clips;
+                for (auto it = states->begin(); it != states->end(); ++it) clips.push_back(ReadClip(it.key(), it.value(), r));
+                if (doc && r.errorCount() == errorsBefore) {
+                    if (read.size() >= kStatesKept) std::erase_if(read, [](const auto& e) { return e.second.doc.expired(); });
+                    if (read.size() < kStatesKept) read[states] = {doc, clips};
+                }
+                for (Clip& c : clips) AddClip(std::move(c));
+            }
         }
     }
     if (!defaultState.empty() && !HasState(defaultState))
