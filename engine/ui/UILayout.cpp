@@ -1,7 +1,6 @@
 #include "engine/ui/UILayout.h"
 
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
 #include "engine/platform/Device.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
@@ -183,7 +182,7 @@ void UILayout::MarkDirty() {
 
 void UILayout::Ensure() {
     if (building_) return;
-    if (!dirty_ && frame_ == Time::frameCount() && objectCount_ == World::objects().size()) return;
+    if (!dirty_ && frame_ == Time::frameCount()) return;
     Rebuild();
 }
 
@@ -240,7 +239,6 @@ void UILayout::Rebuild() {
     building_ = false;
     dirty_ = false;
     frame_ = Time::frameCount();
-    objectCount_ = World::objects().size();
 }
 
 const std::vector<UILayout::DrawItem>& UILayout::DrawList() {
@@ -291,7 +289,10 @@ void UILayout::Draw(Renderer& renderer) {
     if (pushed) renderer.PopClip();
 }
 
-void UILayout::AddCanvas(Canvas* c) { St().canvases.push_back(c); }
+void UILayout::AddCanvas(Canvas* c) {
+    St().canvases.push_back(c);
+    MarkDirty();
+}
 void UILayout::RemoveCanvas(Canvas* c) {
     std::erase(St().canvases, c);
     std::erase_if(St().drawList, [c](const DrawItem& d) { return d.canvas == c; });
@@ -301,7 +302,10 @@ void UILayout::Forget(const Graphic* g) {
     std::erase_if(St().drawList, [g](const DrawItem& d) { return d.graphic == g; });
     MarkDirty();
 }
-void UILayout::AddScrollRect(ScrollRect* s) { St().scrollRects.push_back(s); }
+void UILayout::AddScrollRect(ScrollRect* s) {
+    St().scrollRects.push_back(s);
+    MarkDirty();
+}
 void UILayout::RemoveScrollRect(ScrollRect* s) {
     std::erase(St().scrollRects, s);
     MarkDirty();
