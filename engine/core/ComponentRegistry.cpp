@@ -1,14 +1,21 @@
 #include "engine/core/ComponentRegistry.h"
 
-#include <map>
+#include <algorithm>
+#include <unordered_map>
 
 #include "engine/core/Component.h"
 
 namespace engine {
 
 namespace {
-std::map<std::string, ComponentRegistry::Factory, std::less<>>& Table() {
-    static std::map<std::string, ComponentRegistry::Factory, std::less<>> t;
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+// Hashed: every component of every object built from data is looked up here by name.
+using TableType = std::unordered_map<std::string, ComponentRegistry::Factory, NameHash, std::equal_to<>>;
+TableType& Table() {
+    static TableType t;
     return t;
 }
 } // namespace
@@ -25,6 +32,7 @@ bool ComponentRegistry::Has(std::string_view name) { return Table().find(name) !
 std::vector<std::string> ComponentRegistry::Names() {
     std::vector<std::string> out;
     for (auto& [k, v] : Table()) out.push_back(k);
+    std::sort(out.begin(), out.end());
     return out;
 }
 

@@ -232,64 +232,65 @@ class Builder {
 public:
     Builder(LoadContext& ctx, std::shared_ptr<const Json> doc) : ctx_(ctx), doc_(std::move(doc)) {}
 
-    GameObject* Build(const Json& node, Transform* parent, GameObject* scope, const std::string& where) {
+    GameObject* Build(const Json& node, Transform* parent, GameObject* scope, const DataPath& where) {
         const Json* name = Member(node, "name");
         auto owned = std::make_unique<GameObject>(ReadString(name, "GameObject"));
         GameObject* g = owned.get();
         World::Register(std::move(owned));
         World::MoveToScene(g, SceneManager::GetActiveScene());
         built_.push_back(g);
-        if (name && !name->is_string()) ctx_.Error(where + ".name", "expected a string");
+        if (name && !name->is_string()) ctx_.Error(where.str() + ".name", "expected a string");
         if (const Json* s = Member(node, kScopeKey); s && s->is_boolean() && s->get<bool>()) scope = g;
         g->source = std::make_shared<PrefabNode>(PrefabNode{ctx_.file, doc_, &node});
 
         if (auto it = node.find("tag"); it != node.end()) {
             if (it->is_string()) g->SetTag(it->get<std::string>());
-            else ctx_.Error(where + ".tag", "expected a string");
+            else ctx_.Error(where.str() + ".tag", "expected a string");
         }
         if (auto it = node.find("layer"); it != node.end()) {
             if (it->is_string()) g->SetLayer(it->get<std::string>());
-            else ctx_.Error(where + ".layer", "expected a string");
+            else ctx_.Error(where.str() + ".layer", "expected a string");
         }
         if (parent) g->transform().SetParent(parent, false);
-        if (auto it = node.find("transform"); it != node.end()) ReadTransform(*it, *g, scope, where + ".transform");
+        if (auto it = node.find("transform"); it != node.end()) ReadTransform(*it, *g, scope, DataPath(where, "transform"));
         if (auto it = node.find("active"); it != node.end()) {
             if (it->is_boolean()) g->SetActive(it->get<bool>());
-            else ctx_.Error(where + ".active", "expected true or false");
+            else ctx_.Error(where.str() + ".active", "expected true or false");
         }
         if (auto it = node.find("components"); it != node.end()) {
             if (!it->is_array()) {
-                ctx_.Error(where + ".components", "expected an array");
+                ctx_.Error(where.str() + ".components", "expected an array");
             } else {
                 for (size_t i = 0; i < it->size(); ++i) {
                     const Json& c = (*it)[i];
-                    std::string cw = where + ".components[" + std::to_string(i) + "]";
+                    const DataPath cw(where, "components", static_cast<long>(i));
                     if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-                        ctx_.Error(cw + ".type", "expected a component type name");
+                        ctx_.Error(cw.str() + ".type", "expected a component type name");
                         continue;
                     }
-                    std::string type = c["type"].get<std::string>();
+                    const std::string& type = c["type"].get_ref<const std::string&>();
                     auto comp = ComponentRegistry::Create(type);
                     if (!comp) {
-                        ctx_.Error(cw + ".type", "unknown component type '" + type + "'");
+                        ctx_.Error(cw.str() + ".type", "unknown component type '" + type + "'");
                         continue;
                     }
                     Component* raw = g->Attach(std::move(comp));
                     if (auto en = c.find("enabled"); en != c.end() && en->is_boolean()) raw->SetEnabled(en->get<bool>());
-                    PropertyReader reader(c, ctx_, *g, scope, cw + "(" + type + ")");
+                    const DataPath typed(where, "components", static_cast<long>(i), type);
+                    PropertyReader reader(c, ctx_, *g, scope, typed);
                     raw->Read(reader);
                 }
             }
         }
         if (auto it = node.find("children"); it != node.end() && it->is_array())
             for (size_t i = 0; i < it->size(); ++i)
-                Build((*it)[i], &g->transform(), scope, where + ".children[" + std::to_string(i) + "]");
+                Build((*it)[i], &g->transform(), scope, DataPath(where, "children", static_cast<long>(i)));
         return g;
     }
 
-    void ReadTransform(const Json& t, GameObject& g, GameObject* scope, const std::string& where) {
+    void ReadTransform(const Json& t, GameObject& g, GameObject* scope, const DataPath& where) {
         if (!t.is_object()) {
-            ctx_.Error(where, "expected an object");
+            ctx_.Error(where.str(), "expected an object");
             return;
         }
         PropertyReader r(t, ctx_, g, scope, where);
@@ -355,7 +356,7 @@ GameObject* BuildCopy(const std::shared_ptr<const Json>& doc, const Json& node, 
         scoped = std::move(copy);
     }
     Builder sb(ctx, scoped);
-    GameObject* g = sb.Build(*root, parent, nullptr, "root");
+    GameObject* g = sb.Build(*root, parent, nullptr, DataPath("root"));
     ResolveReferences(ctx);
     for (auto& e : ctx.errors) Report(e);
     World::EndBuild(sb.built());
@@ -455,7 +456,7 @@ std::vector<std::string> BuildSceneObjects(const std::shared_ptr<const Json>& ra
     World::BeginBuild();
     Builder b(ctx, doc);
     if (objects)
-        for (size_t i = 0; i < objects->size(); ++i) b.Build((*objects)[i], nullptr, nullptr, "objects[" + std::to_string(i) + "]");
+        for (size_t i = 0; i < objects->size(); ++i) b.Build((*objects)[i], nullptr, nullptr, DataPath("objects", static_cast<long>(i)));
     ResolveReferences(ctx);
     for (auto& e : ctx.errors) Report(e);
     World::EndBuild(b.built());

@@ -26,8 +26,32 @@ const Json* PropertyReader::Raw(std::string_view name) const {
     return it == props_.end() ? nullptr : &*it;
 }
 
+void DataPath::AppendTo(std::string& out) const {
+    if (parent_) {
+        parent_->AppendTo(out);
+        out += '.';
+    }
+    out += name_;
+    if (index_ >= 0) {
+        out += '[';
+        out += std::to_string(index_);
+        out += ']';
+    }
+    if (!type_.empty()) {
+        out += '(';
+        out += type_;
+        out += ')';
+    }
+}
+
+std::string DataPath::str() const {
+    std::string out;
+    AppendTo(out);
+    return out;
+}
+
 void PropertyReader::Error(std::string_view field, std::string_view message) const {
-    ctx_.Error(where_ + "." + std::string(field), std::string(message));
+    ctx_.Error(where_.str() + "." + std::string(field), std::string(message));
 }
 
 float PropertyReader::Float(std::string_view name, float def) const {
@@ -160,7 +184,7 @@ bool PropertyReader::PathOf(std::string_view name, std::string& path) const {
 }
 
 void PropertyReader::Defer(std::string_view field, std::string path, bool optional, std::function<bool(GameObject*)> assign) {
-    ctx_.references.push_back({std::move(path), &self_, scope_, where_ + "." + std::string(field), std::move(assign), optional});
+    ctx_.references.push_back({std::move(path), &self_, scope_, where_.str() + "." + std::string(field), std::move(assign), optional});
 }
 
 } // namespace engine

@@ -17,6 +17,27 @@ namespace engine {
 
 using Json = nlohmann::ordered_json;
 
+/// Where a node or field sits in its file, e.g. "objects[2].children[0].components[1](Image)".
+/// Kept as a chain of parts on the stack while a tree is built and spelled out only when a
+/// problem is reported: a level build reads thousands of fields and reports none. The names
+/// (and the parent) must outlive the path.
+class DataPath {
+public:
+    /// The first part: "name", or "name[index]" with an index of 0 or more.
+    explicit DataPath(std::string_view name, long index = -1) : name_(name), index_(index) {}
+    /// `parent` followed by ".name" or ".name[index]", then "(type)" when a type is given.
+    DataPath(const DataPath& parent, std::string_view name, long index = -1, std::string_view type = {})
+        : parent_(&parent), name_(name), type_(type), index_(index) {}
+
+    std::string str() const;
+
+private:
+    void AppendTo(std::string& out) const;
+    const DataPath* parent_ = nullptr;
+    std::string_view name_, type_;
+    long index_ = -1;
+};
+
 /// One reference waiting for the tree to be complete.
 struct PendingReference {
     std::string path;
@@ -38,8 +59,8 @@ struct LoadContext {
 
 class PropertyReader {
 public:
-    PropertyReader(const Json& props, LoadContext& ctx, GameObject& self, GameObject* scope, std::string where)
-        : props_(props), ctx_(ctx), self_(self), scope_(scope), where_(std::move(where)) {}
+    PropertyReader(const Json& props, LoadContext& ctx, GameObject& self, GameObject* scope, const DataPath& where)
+        : props_(props), ctx_(ctx), self_(self), scope_(scope), where_(where) {}
 
     bool Has(std::string_view name) const;
     const Json* Raw(std::string_view name) const;
@@ -101,9 +122,11 @@ public:
     }
 
     void Error(std::string_view field, std::string_view message) const;
-    const std::string& where() const { return where_; }
+    std::string where() const { return where_.str(); }
     const std::string& file() const { return ctx_.file; }
     GameObject& self() const { return self_; }
+    /// Problems reported so far while building this scene or copy.
+    size_t errorCount() const { return ctx_.errors.size(); }
 
 private:
     bool PathOf(std::string_view name, std::string& path) const;
@@ -112,7 +135,7 @@ private:
     LoadContext& ctx_;
     GameObject& self_;
     GameObject* scope_;
-    std::string where_;
+    DataPath where_;
 };
 
 } // namespace engine

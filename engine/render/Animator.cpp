@@ -2,8 +2,12 @@
 
 #include <spdlog/spdlog.h>
 
+#include <memory>
+#include <unordered_map>
+
 #include "engine/core/Colorable.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/PropertyReader.h"
 #include "engine/core/Time.h"
 
@@ -105,41 +109,42 @@ const char* Expected(Animator::Property p) {
 Animator::Clip ReadClip(const std::string& name, const Json& body, PropertyReader& r) {
     Animator::Clip clip;
     clip.name = name;
-    const std::string at = "states." + name;
+    // Where a problem is, spelled out only when there is one: a level is built from these often.
+    auto at = [&] { return "states." + name; };
     if (!body.is_object()) {
-        r.Error(at, "expected an object");
+        r.Error(at(), "expected an object");
         return clip;
     }
     float lastTime = 0;
     if (auto t = body.find("tracks"); t != body.end()) {
-        if (!t->is_array()) r.Error(at + ".tracks", "expected an array");
+        if (!t->is_array()) r.Error(at() + ".tracks", "expected an array");
         for (size_t i = 0; t->is_array() && i < t->size(); ++i) {
             const Json& tj = (*t)[i];
-            const std::string tat = at + ".tracks[" + std::to_string(i) + "]";
+            auto tat = [&] { return at() + ".tracks[" + std::to_string(i) + "]"; };
             if (!tj.is_object()) {
-                r.Error(tat, "expected an object");
+                r.Error(tat(), "expected an object");
                 continue;
             }
             Animator::Track track;
             if (auto p = tj.find("path"); p != tj.end()) {
                 if (p->is_string()) track.path = p->get<std::string>();
-                else r.Error(tat + ".path", "expected a child path");
+                else r.Error(tat() + ".path", "expected a child path");
             }
             auto pj = tj.find("property");
             auto prop = pj != tj.end() && pj->is_string() ? PropertyOf(pj->get<std::string>()) : std::nullopt;
             if (!prop) {
-                r.Error(tat + ".property", "expected position, scale, rotation, color, alpha or active");
+                r.Error(tat() + ".property", "expected position, scale, rotation, color, alpha or active");
                 continue;
             }
             track.property = *prop;
             auto kj = tj.find("keys");
             if (kj == tj.end() || !kj->is_array()) {
-                r.Error(tat + ".keys", "expected an array of [time, value]");
+                r.Error(tat() + ".keys", "expected an array of [time, value]");
                 continue;
             }
             for (size_t k = 0; k < kj->size(); ++k) {
                 const Json& e = (*kj)[k];
-                const std::string kat = tat + ".keys[" + std::to_string(k) + "]";
+                auto kat = [&] { return tat() + ".keys[" + std::to_string(k) + "]"; };
                 const Json* time = nullptr;
                 const Json* value = nullptr;
                 if (e.is_array() && e.size() == 2) {
@@ -151,12 +156,12 @@ Animator::Clip ReadClip(const std::string& name, const Json& body, PropertyReade
                 }
                 Animator::Key key;
                 if (!time || !time->is_number() || time->get<float>() < 0) {
-                    r.Error(kat, "expected [time, value] with a time of 0 or more");
+                    r.Error(kat(), "expected [time, value] with a time of 0 or more");
                     continue;
                 }
                 key.time = time->get<float>();
                 if (!ParseValue(track.property, *value, key)) {
-                    r.Error(kat, std::string("expected ") + Expected(track.property));
+                    r.Error(kat(), std::string("expected ") + Expected(track.property));
                     continue;
                 }
                 track.keys.push_back(key);
@@ -168,15 +173,15 @@ Animator::Clip ReadClip(const std::string& name, const Json& body, PropertyReade
         }
     }
     if (auto ev = body.find("events"); ev != body.end()) {
-        if (!ev->is_array()) r.Error(at + ".events", "expected an array");
+        if (!ev->is_array()) r.Error(at() + ".events", "expected an array");
         for (size_t i = 0; ev->is_array() && i < ev->size(); ++i) {
             const Json& e = (*ev)[i];
-            const std::string eat = at + ".events[" + std::to_string(i) + "]";
+            auto eat = [&] { return at() + ".events[" + std::to_string(i) + "]"; };
             auto time = e.is_object() ? e.find("time") : e.end();
             auto fn = e.is_object() ? e.find("function") : e.end();
             if (!e.is_object() || time == e.end() || !time->is_number() || time->get<float>() < 0 || fn == e.end() ||
                 !fn->is_string() || fn->get<std::string>().empty()) {
-                r.Error(eat, "expected {\"time\": seconds, \"function\": name}");
+                r.Error(eat(), "expected {\"time\": seconds, \"function\": name}");
                 continue;
             }
             clip.events.push_back({time->get<float>(), fn->get<std::string>()});
@@ -188,11 +193,11 @@ Animator::Clip ReadClip(const std::string& name, const Json& body, PropertyReade
     clip.length = lastTime;
     if (auto l = body.find("length"); l != body.end()) {
         if (l->is_number() && l->get<float>() >= 0) clip.length = l->get<float>();
-        else r.Error(at + ".length", "expected seconds, 0 or more");
+        else r.Error(at() + ".length", "expected seconds, 0 or more");
     }
     if (auto l = body.find("loop"); l != body.end()) {
         if (l->is_boolean()) clip.loop = l->get<bool>();
-        else r.Error(at + ".loop", "expected true or false");
+        else r.Error(at() + ".loop", "expected true or false");
     }
     return clip;
 }
@@ -212,6 +217,21 @@ Colorable* ColorableOf(GameObject& g) {
 }
 } // namespace
 
+namespace {
+// States already read, by the data node they came from. A document never changes once read,
+// so while it lives its node gives the same clips: a restarted level does not read its
+// animations again. States with problems are not kept, so their messages come every build.
+struct ReadStates {
+    std::weak_ptr<const Json> doc;
+    std::vector<Animator::Clip> clips;
+};
+std::unordered_map<const Json*, ReadStates>& StatesRead() {
+    static std::unordered_map<const Json*, ReadStates> read;
+    return read;
+}
+constexpr size_t kStatesKept = 256;
+} // namespace
+
 void Animator::Read(PropertyReader& r) {
     speed = r.Float("speed", speed);
     playOnEnable = r.Bool("playOnEnable", playOnEnable);
@@ -220,7 +240,21 @@ void Animator::Read(PropertyReader& r) {
         if (!states->is_object()) {
             r.Error("states", "expected an object of named states");
         } else {
-            for (auto it = states->begin(); it != states->end(); ++it) AddClip(ReadClip(it.key(), it.value(), r));
+            const std::shared_ptr<const Json> doc = r.self().source ? r.self().source->root : nullptr;
+            auto& read = StatesRead();
+            auto known = doc ? read.find(states) : read.end();
+            if (known != read.end() && known->second.doc.lock() == doc) {
+                for (const Clip& c : known->second.clips) AddClip(c);
+            } else {
+                const size_t errorsBefore = r.errorCount();
+                std::vector<Clip> clips;
+                for (auto it = states->begin(); it != states->end(); ++it) clips.push_back(ReadClip(it.key(), it.value(), r));
+                if (doc && r.errorCount() == errorsBefore) {
+                    if (read.size() >= kStatesKept) std::erase_if(read, [](const auto& e) { return e.second.doc.expired(); });
+                    if (read.size() < kStatesKept) read[states] = {doc, clips};
+                }
+                for (Clip& c : clips) AddClip(std::move(c));
+            }
         }
     }
     if (!defaultState.empty() && !HasState(defaultState))

@@ -5,11 +5,37 @@
 #include "engine/core/World.h"
 #include "engine/platform/Device.h"
 
+#include <vector>
+
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(Camera);
 
+namespace {
+// Every camera there is. They are few, and every piece of a new board asks for the main one,
+// so the search starts here rather than over all objects. Never freed: a camera may outlive
+// static teardown.
+std::vector<Camera*>& Cameras() {
+    static auto* all = new std::vector<Camera*>;
+    return *all;
+}
+
+bool Usable(const Camera& cam) { return cam.isActiveAndEnabled() && !cam.gameObject().destroyed(); }
+} // namespace
+
+Camera::Camera() { Cameras().push_back(this); }
+Camera::~Camera() { std::erase(Cameras(), this); }
+
 Camera* Camera::main() {
+    Camera* only = nullptr;
+    int usable = 0;
+    for (Camera* cam : Cameras())
+        if (Usable(*cam)) {
+            only = cam;
+            ++usable;
+        }
+    if (usable <= 1) return only;
+    // Several: the tag decides, and otherwise the order of the objects.
     Camera* first = nullptr;
     for (auto& o : World::objects()) {
         if (o->destroyed() || !o->activeInHierarchy()) continue;

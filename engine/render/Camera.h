@@ -8,6 +8,9 @@ namespace engine {
 
 class Camera : public Component {
 public:
+    Camera();
+    ~Camera() override;
+
     /// The enabled camera tagged "MainCamera", else the first enabled camera; nullptr if none.
     static Camera* main();
 

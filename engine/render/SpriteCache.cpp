@@ -157,7 +157,8 @@ fs::path SpriteCache::Root() { return St().root.empty() ? Assets::Root() : St().
 
 Sprite SpriteCache::Load(std::string_view assetPath) {
     State& st = St();
-    fs::path root = Root();
+    // Asked for every picture of every object built: the root is compared, not copied.
+    const fs::path& root = st.root.empty() ? Assets::Root() : st.root;
     if (root != st.cachedFor) {
         st.sprites.clear();
         st.cachedFor = root;

@@ -6,6 +6,8 @@
 
 namespace engine {
 
+// A new graphic draws from the next pass on, wherever it is added.
+Graphic::Graphic() { UILayout::MarkDirty(); }
 Graphic::~Graphic() { UILayout::Forget(this); }
 
 RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }

@@ -31,6 +31,7 @@ public:
         return c;
     }
 
+    Graphic();
     ~Graphic() override;
     RectTransform* rectTransform() const;
 

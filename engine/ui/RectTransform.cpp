@@ -113,6 +113,8 @@ void RectTransform::Read(PropertyReader& r) {
 
 void RectTransform::OnEnable() { UILayout::MarkDirty(); }
 void RectTransform::OnDisable() { UILayout::MarkDirty(); }
+// A new element is laid out by the next pass, however it was made.
+RectTransform::RectTransform() { UILayout::MarkDirty(); }
 RectTransform::~RectTransform() { UILayout::MarkDirty(); }
 
 } // namespace engine

@@ -59,6 +59,7 @@ public:
     void Read(PropertyReader& r) override;
     void OnEnable() override;
     void OnDisable() override;
+    RectTransform();
     ~RectTransform() override;
 
 private:

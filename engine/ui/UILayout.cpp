@@ -1,7 +1,6 @@
 #include "engine/ui/UILayout.h"
 
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
 #include "engine/platform/Device.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
@@ -13,6 +12,8 @@
 #include "engine/ui/ScrollRect.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace engine {
@@ -49,6 +50,56 @@ Rect Intersect(Rect a, Rect b) {
 }
 
 bool Live(const Component* c) { return c && !c->destroyed() && !c->gameObject().destroyed(); }
+
+// What the pass needs of one object's components. A class's part in the layout is found once
+// (with casts) and then read by its type, so a pass over the tree costs no casts per node.
+enum class Role : uint8_t { None, Rect, Group, Fitter, Mask, Graphic };
+
+Role RoleOf(const Component& c) {
+    static std::unordered_map<const std::type_info*, Role> known;
+    const std::type_info* t = &typeid(c);
+    if (auto it = known.find(t); it != known.end()) return it->second;
+    Role r = dynamic_cast<const RectTransform*>(&c)       ? Role::Rect
+             : dynamic_cast<const LayoutGroup*>(&c)       ? Role::Group
+             : dynamic_cast<const ContentSizeFitter*>(&c) ? Role::Fitter
+             : dynamic_cast<const RectMask2D*>(&c)        ? Role::Mask
+             : dynamic_cast<const Graphic*>(&c)           ? Role::Graphic
+                                                          : Role::None;
+    known.emplace(t, r);
+    return r;
+}
+
+// The first of each kind on an object (as GetComponent finds them) and its graphics in order.
+struct Parts {
+    RectTransform* rect = nullptr;
+    LayoutGroup* group = nullptr;
+    ContentSizeFitter* fitter = nullptr;
+    RectMask2D* mask = nullptr;
+    bool hasGraphic = false;
+};
+
+Parts PartsOf(const GameObject& g) {
+    Parts p;
+    for (auto& c : g.components()) {
+        switch (RoleOf(*c)) {
+        case Role::Rect: if (!p.rect) p.rect = static_cast<RectTransform*>(c.get()); break;
+        case Role::Group: if (!p.group) p.group = static_cast<LayoutGroup*>(c.get()); break;
+        case Role::Fitter: if (!p.fitter) p.fitter = static_cast<ContentSizeFitter*>(c.get()); break;
+        case Role::Mask: if (!p.mask) p.mask = static_cast<RectMask2D*>(c.get()); break;
+        case Role::Graphic: p.hasGraphic = true; break;
+        case Role::None: break;
+        }
+    }
+    return p;
+}
+
+// Graphics of `g` that draw, in component order.
+template <class F>
+void EachDrawnGraphic(const GameObject& g, F&& f) {
+    for (auto& c : g.components())
+        if (RoleOf(*c) == Role::Graphic)
+            if (auto* gr = static_cast<Graphic*>(c.get()); gr->enabled() && !gr->destroyed()) f(gr);
+}
 
 } // namespace
 
@@ -92,12 +143,13 @@ public:
     static void Visit(GameObject& g, const Frame& parent) {
         if (!g.activeSelf()) return;
         Frame frame = parent;
-        auto* rt = g.GetComponent<RectTransform>();
+        const Parts parts = PartsOf(g);
+        RectTransform* rt = parts.rect;
         if (rt) {
             frame = Place(*rt, parent);
-            auto* group = g.GetComponent<LayoutGroup>();
+            LayoutGroup* group = parts.group;
             if (group && !group->enabled()) group = nullptr;
-            if (auto* fitter = g.GetComponent<ContentSizeFitter>(); fitter && fitter->enabled() && group) {
+            if (ContentSizeFitter* fitter = parts.fitter; fitter && fitter->enabled() && group) {
                 bool fitX = fitter->horizontalFit == ContentSizeFitter::Fit::PreferredSize;
                 bool fitY = fitter->verticalFit == ContentSizeFitter::Fit::PreferredSize;
                 if (fitX || fitY) {
@@ -111,11 +163,9 @@ public:
             if (group) group->Arrange(*rt, rt->size_);
         }
         bool clips = St().viewports.count(&g) > 0;
-        if (!clips)
-            if (auto* m = g.GetComponent<RectMask2D>(); m && m->enabled()) clips = true;
-        for (auto& c : g.components())
-            if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && gr->enabled() && !gr->destroyed())
-                St().drawList.push_back({gr, frame.canvas, frame.clipped, frame.clip});
+        if (!clips && parts.mask && parts.mask->enabled()) clips = true;
+        if (parts.hasGraphic)
+            EachDrawnGraphic(g, [&](Graphic* gr) { St().drawList.push_back({gr, frame.canvas, frame.clipped, frame.clip}); });
         if (clips && rt) {
             frame.clip = frame.clipped ? Intersect(frame.clip, rt->screenRect_) : rt->screenRect_;
             frame.clipped = true;
@@ -132,7 +182,7 @@ void UILayout::MarkDirty() {
 
 void UILayout::Ensure() {
     if (building_) return;
-    if (!dirty_ && frame_ == Time::frameCount() && objectCount_ == World::objects().size()) return;
+    if (!dirty_ && frame_ == Time::frameCount()) return;
     Rebuild();
 }
 
@@ -169,7 +219,8 @@ void UILayout::Rebuild() {
         f.local = {0, 0, screen.x / s, screen.y / s};
         f.pivotInCanvas = {0, 0};
         GameObject& g = c->gameObject();
-        if (auto* rt = g.GetComponent<RectTransform>()) {
+        const Parts parts = PartsOf(g);
+        if (RectTransform* rt = parts.rect) {
             // The canvas's own rect is the screen, whatever its data says.
             rt->size_ = rt->parentSize_ = {f.local.width, f.local.height};
             rt->canvasRect_ = f.local;
@@ -177,18 +228,17 @@ void UILayout::Rebuild() {
             rt->canvas_ = c;
             rt->scale_ = s;
             rt->seenVersion_ = g.transform().version();
-            if (auto* group = g.GetComponent<LayoutGroup>(); group && group->enabled()) group->Arrange(*rt, rt->size_);
+            if (LayoutGroup* group = parts.group; group && group->enabled()) group->Arrange(*rt, rt->size_);
         }
         for (auto& comp : g.components())
-            if (auto* gr = dynamic_cast<Graphic*>(comp.get()); gr && gr->enabled())
-                st.drawList.push_back({gr, c, false, {}});
+            if (RoleOf(*comp) == Role::Graphic)
+                if (auto* gr = static_cast<Graphic*>(comp.get()); gr->enabled()) st.drawList.push_back({gr, c, false, {}});
         for (Transform* t : g.transform().children())
             if (!t->gameObject().destroyed()) LayoutPass::Visit(t->gameObject(), f);
     }
     building_ = false;
     dirty_ = false;
     frame_ = Time::frameCount();
-    objectCount_ = World::objects().size();
 }
 
 const std::vector<UILayout::DrawItem>& UILayout::DrawList() {
@@ -239,7 +289,10 @@ void UILayout::Draw(Renderer& renderer) {
     if (pushed) renderer.PopClip();
 }
 
-void UILayout::AddCanvas(Canvas* c) { St().canvases.push_back(c); }
+void UILayout::AddCanvas(Canvas* c) {
+    St().canvases.push_back(c);
+    MarkDirty();
+}
 void UILayout::RemoveCanvas(Canvas* c) {
     std::erase(St().canvases, c);
     std::erase_if(St().drawList, [c](const DrawItem& d) { return d.canvas == c; });
@@ -249,7 +302,10 @@ void UILayout::Forget(const Graphic* g) {
     std::erase_if(St().drawList, [g](const DrawItem& d) { return d.graphic == g; });
     MarkDirty();
 }
-void UILayout::AddScrollRect(ScrollRect* s) { St().scrollRects.push_back(s); }
+void UILayout::AddScrollRect(ScrollRect* s) {
+    St().scrollRects.push_back(s);
+    MarkDirty();
+}
 void UILayout::RemoveScrollRect(ScrollRect* s) {
     std::erase(St().scrollRects, s);
     MarkDirty();

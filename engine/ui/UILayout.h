@@ -1,7 +1,8 @@
 // The UI pass: lays out every root canvas's tree (rects from anchors, layout groups, size
 // fitters), and keeps the resulting list of graphics in drawing order with their clip rects,
-// which both drawing and pointer hits use. Laid out lazily: again when a frame has passed, an
-// element changed, or objects were created since the last pass.
+// which both drawing and pointer hits use. Laid out lazily: again when a frame has passed or a
+// UI element was made, changed or removed since the last pass (objects without UI parts, such
+// as the pieces a board makes as it starts, do not count).
 #pragma once
 #include "engine/core/Math.h"
 
@@ -55,7 +56,6 @@ private:
     static inline bool dirty_ = true;
     static inline bool building_ = false;
     static inline long frame_ = -1;
-    static inline size_t objectCount_ = 0;
 };
 
 } // namespace engine

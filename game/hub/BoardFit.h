@@ -36,8 +36,11 @@ inline float ControlsRowY(int w, int h) {
     return (kBannerHeight + boardBottom) / 2;
 }
 
+/// How far (screen px) a control's centre may be from the controls row and count as on it.
+inline constexpr float kRowTolerancePx = 0.01f;
+
 /// Moves a UI control up or down so that its centre sits on the controls row, whatever its
-/// canvas's scaling and anchors.
+/// canvas's scaling and anchors. A control already on the row is not touched.
 void PlaceOnControlsRow(engine::GameObject* control, int w, int h);
 
 } // namespace BoardFit

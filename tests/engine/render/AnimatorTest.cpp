@@ -283,6 +283,43 @@ TEST_F(AnimatorTest, BadDataIsReportedByFieldAndTheRestPlays) {
     EXPECT_TRUE(log.Count("Nowhere") > 0);
     EXPECT_TRUE(log.Count("nothing with a colour") > 0);
     EXPECT_TRUE(log.Count("'Nobody'") > 0);
+
+    // A second copy of the same data says so again.
+    ClearLoadErrors();
+    ASSERT_NE(Instantiate(*prefab), nullptr);
+    errors.clear();
+    for (auto& e : RecentLoadErrors()) errors += e + "\n";
+    EXPECT_NE(errors.find("states.s.tracks[1].keys[0]"), std::string::npos) << errors;
+}
+
+// Copies of one prefab share what was read of its states; other data, even at a freed one's
+// place, is read for itself.
+TEST_F(AnimatorTest, EveryCopyPlaysItsOwnDataThoughStatesAreReadOnce) {
+    auto prefab = Prefab::FromText(kRing, "ring.json");
+    ASSERT_TRUE(prefab);
+    GameObject* twin = Instantiate(*prefab);
+    auto* twinAnim = twin->GetComponent<Animator>();
+    ASSERT_TRUE(twinAnim && twinAnim->HasState("pulse") && twinAnim->HasState("chain"));
+    Step();
+    twinAnim->Play("anim0");
+    Step(12);
+    EXPECT_NEAR(twin->transform().localScale().x, 1.3f, 1e-4);
+
+    for (float peak : {2.f, 3.f, 4.f}) {
+        std::string text = kRing;
+        const std::string from = "[0.2,[1.3,1.3,1]]";
+        text.replace(text.find(from), from.size(), "[0.2,[" + std::to_string(peak) + ",1,1]]");
+        prefab = Prefab::FromText(text, "ring.json");
+        ASSERT_TRUE(prefab);
+        GameObject* copy = Instantiate(*prefab);
+        Step();
+        copy->GetComponent<Animator>()->Play("anim0");
+        Step(12);
+        EXPECT_NEAR(copy->transform().localScale().x, peak, 1e-4);
+        Destroy(copy); // its document goes with the prefab; the next one may take its memory
+        prefab.reset();
+        Step();
+    }
 }
 
 } // namespace

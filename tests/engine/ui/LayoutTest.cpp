@@ -139,6 +139,13 @@ TEST(LayoutTest, GroupsPlaceActiveChildrenWithPaddingSpacingAndAlignment) {
     extra->AddComponent<RectTransform>();
     extra->transform().SetParent(&GameObject::Find("Canvas/Grid")->transform(), false);
     ExpectRect(RT("Canvas/Grid/5")->GetScreenRect(), {left + 220, 1920 - 5 - 150 - 10 - 150, 200, 150}, "cell 5");
+    // Cells made since that query grow the fitted grid when the grid itself is asked next.
+    for (const char* name : {"6", "7"}) {
+        GameObject* cell = GameObject::Create(name);
+        cell->AddComponent<RectTransform>();
+        cell->transform().SetParent(&GameObject::Find("Canvas/Grid")->transform(), false);
+    }
+    EXPECT_NEAR(grid->rect().height, 5 + 3 * 150 + 2 * 10 + 5, 0.01f);
     GameObject::Find("Canvas/Row")->transform().Find("Hidden")->gameObject().SetActive(true);
     ExpectRect(RT("Canvas/Row/B")->GetScreenRect(), {10 + 100 + 5 + 999 + 5, rowTop - 30 - 115 - 50, 200, 100}, "row B after");
 }
