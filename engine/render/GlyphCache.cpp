@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <system_error>
@@ -69,7 +70,14 @@ std::optional<uint64_t> GlyphCache::KeyOf(const fs::path& fontFile) {
         mix(ttf->major), mix(ttf->minor), mix(ttf->patch);
         for (int v : ft) mix(uint8_t(v));
         for (int v : hb) mix(uint8_t(v));
-        for (uint8_t b : bytes) mix(b);
+        // The face eight bytes a step: a face is a few hundred KB, read on every start.
+        size_t i = 0;
+        for (; i + 8 <= bytes.size(); i += 8) {
+            uint64_t word;
+            std::memcpy(&word, bytes.data() + i, 8);
+            h = (h ^ word) * 1099511628211ull;
+        }
+        for (; i < bytes.size(); ++i) mix(bytes[i]);
         key = h;
     }
     keys[fontFile] = key;
