@@ -60,16 +60,12 @@ std::optional<uint64_t> GlyphCache::KeyOf(const fs::path& fontFile) {
     std::optional<uint64_t> key;
     std::vector<uint8_t> bytes = ReadAll(fontFile);
     if (!bytes.empty()) {
-        // FNV-1a over the versions of what renders and measures glyphs, then the face.
+        // FNV-1a over the font library's version, then the face. The version is the one this
+        // build was made against: asking the library its own would load it, and a start that
+        // finds all its glyphs here never needs it (the library ships with the game).
         uint64_t h = 1469598103934665603ull;
         auto mix = [&](uint8_t b) { h = (h ^ b) * 1099511628211ull; };
-        const SDL_version* ttf = TTF_Linked_Version();
-        int ft[3] = {0, 0, 0}, hb[3] = {0, 0, 0};
-        TTF_GetFreeTypeVersion(&ft[0], &ft[1], &ft[2]);
-        TTF_GetHarfBuzzVersion(&hb[0], &hb[1], &hb[2]);
-        mix(ttf->major), mix(ttf->minor), mix(ttf->patch);
-        for (int v : ft) mix(uint8_t(v));
-        for (int v : hb) mix(uint8_t(v));
+        mix(SDL_TTF_MAJOR_VERSION), mix(SDL_TTF_MINOR_VERSION), mix(SDL_TTF_PATCHLEVEL);
         // The face eight bytes a step: a face is a few hundred KB, read on every start.
         size_t i = 0;
         for (; i + 8 <= bytes.size(); i += 8) {
