@@ -1,12 +1,14 @@
-// The image and font libraries (and the two dozen libraries they bring: codecs, FreeType,
-// HarfBuzz) are opened on their first call instead of by the loader at start: a start that
-// copies its pictures and glyphs from the caches needs neither, and the first frame should not
-// wait for them. The game links only their headers; each function used is defined here and
-// forwards to the library's own, resolved once. A missing library is logged once and its
-// functions fail as the library's do (null surface, -1), with SDL_GetError saying why.
+// The image, font and mixer libraries (and the three dozen libraries they bring: codecs,
+// FreeType, HarfBuzz) are opened on their first call instead of by the loader at start: a start
+// that copies its pictures and glyphs from the caches needs neither of the first two, and the
+// mixer is opened on a thread while the first scene builds (see Audio::BeginInit). The game
+// links only their headers; each function used is defined here and forwards to the library's
+// own, resolved once. A missing library is logged once and its functions fail as the library's
+// do (null, -1), with SDL_GetError saying why.
 #if !defined(__EMSCRIPTEN__)
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 #include <dlfcn.h>
 #include <spdlog/spdlog.h>
@@ -24,11 +26,12 @@ struct Library {
 
 Library g_image{"libSDL2_image-2.0.so.0", {}, nullptr};
 Library g_ttf{"libSDL2_ttf-2.0.so.0", {}, nullptr};
+Library g_mixer{"libSDL2_mixer-2.0.so.0", {}, nullptr};
 
 void* Symbol(Library& lib, const char* name) {
     std::call_once(lib.once, [&] {
-        lib.handle = dlopen(lib.file, RTLD_NOW | RTLD_LOCAL);
-        if (!lib.handle.load()) spdlog::error("cannot load {} ({}); its pictures or text are not drawn", lib.file, dlerror());
+        lib.handle = dlopen(lib.file, RTLD_LAZY | RTLD_LOCAL);
+        if (!lib.handle.load()) spdlog::error("cannot load {} ({}); what it draws or plays is missing", lib.file, dlerror());
     });
     void* handle = lib.handle.load();
     void* fn = handle ? dlsym(handle, name) : nullptr;
@@ -69,7 +72,51 @@ CARROM_FORWARD(g_ttf, SDL_Surface*, TTF_RenderGlyph32_Blended, (TTF_Font* font, 
 CARROM_FORWARD(g_ttf, int, TTF_SizeUTF8, (TTF_Font* font, const char* text, int* w, int* h), (font, text, w, h), -1)
 CARROM_FORWARD(g_ttf, const SDL_version*, TTF_Linked_Version, (void), (), nullptr)
 
-// Nothing was opened, so nothing is initialised or to close: these never load the library.
+CARROM_FORWARD(g_mixer, int, Mix_Init, (int flags), (flags), 0)
+CARROM_FORWARD(g_mixer, int, Mix_OpenAudio, (int frequency, Uint16 format, int channels, int chunksize),
+               (frequency, format, channels, chunksize), -1)
+CARROM_FORWARD(g_mixer, int, Mix_QuerySpec, (int* frequency, Uint16* format, int* channels), (frequency, format, channels), 0)
+CARROM_FORWARD(g_mixer, int, Mix_AllocateChannels, (int numchans), (numchans), 0)
+CARROM_FORWARD(g_mixer, Mix_Chunk*, Mix_LoadWAV_RW, (SDL_RWops* src, int freesrc), (src, freesrc), nullptr)
+CARROM_FORWARD(g_mixer, Mix_Music*, Mix_LoadMUS, (const char* file), (file), nullptr)
+CARROM_FORWARD(g_mixer, int, Mix_PlayChannel, (int channel, Mix_Chunk* chunk, int loops), (channel, chunk, loops), -1)
+CARROM_FORWARD(g_mixer, int, Mix_PlayMusic, (Mix_Music* music, int loops), (music, loops), -1)
+CARROM_FORWARD(g_mixer, int, Mix_Volume, (int channel, int volume), (channel, volume), 0)
+CARROM_FORWARD(g_mixer, int, Mix_VolumeMusic, (int volume), (volume), 0)
+CARROM_FORWARD(g_mixer, int, Mix_HaltChannel, (int channel), (channel), 0)
+CARROM_FORWARD(g_mixer, int, Mix_HaltMusic, (void), (), 0)
+CARROM_FORWARD(g_mixer, int, Mix_Playing, (int channel), (channel), 0)
+CARROM_FORWARD(g_mixer, int, Mix_PlayingMusic, (void), (), 0)
+
+// Nothing was opened, so nothing is initialised, playing or to close: these never load the library.
+extern "C" void SDLCALL Mix_Quit(void) {
+    if (!Opened(g_mixer)) return;
+    using Fn = decltype(&Mix_Quit);
+    static const Fn fn = reinterpret_cast<Fn>(Symbol(g_mixer, "Mix_Quit"));
+    if (fn) fn();
+}
+
+extern "C" void SDLCALL Mix_CloseAudio(void) {
+    if (!Opened(g_mixer)) return;
+    using Fn = decltype(&Mix_CloseAudio);
+    static const Fn fn = reinterpret_cast<Fn>(Symbol(g_mixer, "Mix_CloseAudio"));
+    if (fn) fn();
+}
+
+extern "C" void SDLCALL Mix_FreeChunk(Mix_Chunk* chunk) {
+    if (!chunk || !Opened(g_mixer)) return;
+    using Fn = decltype(&Mix_FreeChunk);
+    static const Fn fn = reinterpret_cast<Fn>(Symbol(g_mixer, "Mix_FreeChunk"));
+    if (fn) fn(chunk);
+}
+
+extern "C" void SDLCALL Mix_FreeMusic(Mix_Music* music) {
+    if (!music || !Opened(g_mixer)) return;
+    using Fn = decltype(&Mix_FreeMusic);
+    static const Fn fn = reinterpret_cast<Fn>(Symbol(g_mixer, "Mix_FreeMusic"));
+    if (fn) fn(music);
+}
+
 extern "C" int SDLCALL TTF_WasInit(void) {
     if (!Opened(g_ttf)) return 0;
     using Fn = decltype(&TTF_WasInit);
