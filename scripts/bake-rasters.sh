@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Rasterises the pictures of the game's first screens at the usual portrait sizes into OUT
-# (the baked set the game reads beside its binary): a first launch (the consent question) and
-# a later start, each for a few frames so the settled sizes are made too.
+# Rasterises the pictures of the game's first screens, and renders the glyphs of their text, at
+# the usual portrait sizes into OUT (the baked set the game reads beside its binary): a first
+# launch (the consent question) and a later start, each for a few frames so the settled sizes
+# are made too.
 #   scripts/bake-rasters.sh path/to/carrom OUT
 set -euo pipefail
 game=$1

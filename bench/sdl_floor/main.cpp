@@ -1,7 +1,10 @@
-// The start-up floor: a bare SDL program that initialises what the game's headless start does
-// (timers, events, audio on the dummy driver with the mixer and Ogg, the image and font
-// libraries, a software renderer on a surface of the game's size), clears one frame, presents it
-// and marks it on stdout as the game does. The start-up benchmark compares the game against it.
+// The start-up floor: a bare SDL program that initialises what the game's headless start did
+// when this was written (timers, events, audio on the dummy driver with the mixer and Ogg, the
+// image and font libraries, a software renderer on a surface of the game's size), clears one
+// frame, presents it and marks it on stdout as the game does. The start-up benchmark compares
+// the game against it. It is kept as it was: the game now opens the image and font libraries
+// only on first use, which a start from the caches never makes, and the mixer on a thread while
+// its first scene builds; those savings are the game's.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>

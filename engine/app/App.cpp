@@ -26,6 +26,8 @@
 #include "engine/platform/Ads.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Services.h"
+#include "engine/render/Fonts.h"
+#include "engine/render/GlyphCache.h"
 #include "engine/render/RasterCache.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Prefs.h"
@@ -88,18 +90,23 @@ bool App::Init(const AppOptions& options) {
     Application::SetPersistentDataPath(options_.dataDir);
     Application::SetStreamingAssetsPath(options_.assetsDir);
     Config::Load(options_.assetsDir / "config.json", options_.dataDir / "config.json", options_.sets);
+    // Rendered glyphs are kept beside the rasters, in the same folders.
     if (!options_.bakeRasters.empty()) {
         RasterCache::SetFolders(options_.bakeRasters);
+        GlyphCache::SetFolders(options_.bakeRasters);
     } else if (options_.rasterCache) {
         std::vector<fs::path> baked;
         if (char* base = SDL_GetBasePath()) {
             baked.push_back(fs::path(base) / "rasters");
             SDL_free(base);
         }
-        RasterCache::SetFolders(options_.dataDir / "rasters", std::move(baked));
+        RasterCache::SetFolders(options_.dataDir / "rasters", baked);
+        GlyphCache::SetFolders(options_.dataDir / "rasters", std::move(baked));
     } else {
         RasterCache::Reset();
+        GlyphCache::Reset();
     }
+    framesRun_ = 0;
     if (options_.desktopServices) platform::InstallDesktopServices();
     std::string reach = Config::GetString("network.reachability", "auto");
     if (reach == "none") Device::SetReachabilityOverride(Reachability::NotReachable);
@@ -180,11 +187,14 @@ void App::Frame(double dt) {
     if (Prefs::SaveFailing() && !saveFailureShown_)
         Services::Toast().Show("Your progress could not be saved. Free some space on your device.", "LENGTH_LONG");
     saveFailureShown_ = Prefs::SaveFailing();
+    // The glyphs the first screens drew are kept early: a phone game is seldom shut down cleanly.
+    if (++framesRun_ == kGlyphSaveFrame) Fonts::SaveCaches();
     Input::BeginFrame();
 }
 
 void App::Shutdown() {
     if (!initialised_) return;
+    Fonts::SaveCaches();
     World::Reset();
     SceneManager::Reset();
     Http::Shutdown();
@@ -193,6 +203,7 @@ void App::Shutdown() {
     systems::ResetModules();
     systems::ShutdownPresentation();
     RasterCache::Reset();
+    GlyphCache::Reset();
     EventSystem::Reset();
     Input::Reset();
     SDL_Quit();

@@ -65,6 +65,8 @@ private:
     static inline bool initialised_ = false;
     static inline double accumulator_ = 0;
     static inline bool firstFrameMarked_ = false;
+    static inline int framesRun_ = 0;
+    static constexpr int kGlyphSaveFrame = 120;
     static inline bool saveFailureShown_ = false;
 };
 

@@ -9,7 +9,7 @@ class Renderer;
 
 namespace engine::systems {
 
-/// Window or headless surface, audio device, UI and physics raycasters.
+/// Window or headless surface, audio device (opened on a thread), UI and physics raycasters.
 bool InitPresentation(int width, int height, bool headless, bool render, bool audio);
 void ShutdownPresentation();
 /// Reads SDL events into Input. Returns false when the window was closed.

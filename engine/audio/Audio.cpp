@@ -1,6 +1,7 @@
 #include "engine/audio/Audio.h"
 
 #include <limits>
+#include <thread>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -9,6 +10,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Threads.h"
 
 namespace engine {
 
@@ -28,6 +30,10 @@ struct State {
     std::uint64_t nextSerial = 1;
     std::uint64_t musicSerial = 0; // the voice the music stream was last given
     std::vector<PlayRecord> log;
+    // The mixer being loaded and opened (BeginInit), and what it had to say: logged by the
+    // thread that waits for it, so the log is only written from one thread.
+    std::thread opening;
+    std::vector<std::string> openWarnings;
 };
 
 // Never destroyed: sources left alive at exit may still stop their channels.
@@ -39,34 +45,73 @@ State& St() {
 int MixVolume(float v) { return static_cast<int>(math::Clamp01(v) * MIX_MAX_VOLUME + 0.5f); }
 } // namespace
 
-bool Audio::Init(bool headless) {
+namespace {
+
+// Loads the mixer (through its first call) and opens the device; on BeginInit's thread.
+void OpenMixer(State& s) {
+    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+        s.openWarnings.push_back(fmt::format("the mixer cannot decode Ogg ({}); music will not sound", Mix_GetError()));
+    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        s.openWarnings.push_back(fmt::format("cannot open the audio device ({}); the game runs silently", Mix_GetError()));
+        Mix_Quit();
+        return;
+    }
+    s.channels = Mix_AllocateChannels(kChannels);
+    s.channelSerial.assign(static_cast<size_t>(std::max(0, s.channels)), 0);
+    s.open = true;
+}
+
+// After OpenMixer, on the thread that asked: says how it went.
+void FinishOpen(State& s) {
+    for (const auto& w : s.openWarnings) spdlog::warn("{}", w);
+    s.openWarnings.clear();
+    if (s.open) {
+        spdlog::info("audio open on '{}' with {} channels",
+                     SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?", s.channels);
+    } else if (s.subsystem) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        s.subsystem = false;
+    }
+}
+
+// The state once an opening under way has finished; everything that uses the device asks here.
+State& Ready() {
     State& s = St();
-    if (s.open) return true;
+    if (s.opening.joinable()) {
+        s.opening.join();
+        FinishOpen(s);
+    }
+    return s;
+}
+
+} // namespace
+
+void Audio::BeginInit(bool headless) {
+    State& s = St();
+    if (s.open || s.opening.joinable()) return;
     if (headless) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         spdlog::warn("audio unavailable ({}); the game runs silently", SDL_GetError());
-        return false;
+        return;
     }
     s.subsystem = true;
-    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
-        spdlog::warn("the mixer cannot decode Ogg ({}); music will not sound", Mix_GetError());
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        spdlog::warn("cannot open the audio device ({}); the game runs silently", Mix_GetError());
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        s.subsystem = false;
-        return false;
+    // Loading the mixer and its codecs and opening the device overlap the first scene's build;
+    // the first sound waits for whatever is left.
+    if (platform::kBackgroundThreads) {
+        s.opening = std::thread([&s] { OpenMixer(s); });
+    } else {
+        OpenMixer(s);
+        FinishOpen(s);
     }
-    s.channels = Mix_AllocateChannels(kChannels);
-    s.channelSerial.assign(static_cast<size_t>(s.channels), 0);
-    s.open = true;
-    spdlog::info("audio open on '{}' with {} channels", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?",
-                 s.channels);
-    return true;
+}
+
+bool Audio::Init(bool headless) {
+    BeginInit(headless);
+    return deviceOpen();
 }
 
 void Audio::Shutdown() {
-    State& s = St();
+    State& s = Ready();
     if (!s.open) return;
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
@@ -82,7 +127,7 @@ void Audio::Shutdown() {
     s.channelSerial.clear();
 }
 
-bool Audio::deviceOpen() { return St().open; }
+bool Audio::deviceOpen() { return Ready().open; }
 
 const std::vector<PlayRecord>& Audio::Log() { return St().log; }
 
@@ -95,7 +140,7 @@ void Audio::Record(PlayRecord r) {
 }
 
 Voice Audio::Start(Mix_Chunk* chunk, int loops, float volume) {
-    State& s = St();
+    State& s = Ready();
     Voice v;
     if (!s.open || !chunk) return v;
     int free = -1;
@@ -124,7 +169,7 @@ Voice Audio::Start(Mix_Chunk* chunk, int loops, float volume) {
 }
 
 Voice Audio::StartMusic(Mix_Music* music, int loops, float volume) {
-    State& s = St();
+    State& s = Ready();
     Voice v;
     if (!s.open || !music) return v;
     Mix_VolumeMusic(MixVolume(volume));
@@ -141,6 +186,7 @@ Voice Audio::StartMusic(Mix_Music* music, int loops, float volume) {
 }
 
 bool Audio::Playing(const Voice& v) {
+    // A voice on the device was made after it opened: nothing to wait for.
     State& s = St();
     if (v.music) return s.open && s.musicSerial == v.serial && Mix_PlayingMusic() != 0;
     if (v.channel < 0) return Time::unscaledTime() < v.ends;
@@ -149,6 +195,7 @@ bool Audio::Playing(const Voice& v) {
 }
 
 void Audio::Halt(const Voice& v) {
+    // A voice on the device was made after it opened: nothing to wait for.
     State& s = St();
     if (v.music) {
         if (s.open && s.musicSerial == v.serial) Mix_HaltMusic();

@@ -37,6 +37,9 @@ public:
     /// driver, which mixes without hardware. A device that cannot open is a warning, not an
     /// error: the game goes on silently. Returns whether a device is open.
     static bool Init(bool headless);
+    /// Init without waiting: the mixer is loaded and the device opened on a thread, and the
+    /// first call that needs the device (deviceOpen, Start, ...) waits for it.
+    static void BeginInit(bool headless);
     static void Shutdown();
     static bool deviceOpen();
 

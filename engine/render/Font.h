@@ -1,6 +1,8 @@
 // One TrueType face at one pixel size, with its glyph metrics and a glyph atlas: each glyph is
 // rendered once, white, into an atlas page, and text is drawn as one quad per glyph tinted by
-// vertex colour (so every glyph can have its own colour).
+// vertex colour (so every glyph can have its own colour). With the glyph cache on, what a face
+// measured and rendered in earlier runs is read from a file, and the face itself is only loaded
+// when something is asked that the file does not hold.
 #pragma once
 #include "engine/render/Texture.h"
 
@@ -8,7 +10,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -26,7 +30,10 @@ public:
     int Ascent() const { return ascent_; }
     int Height() const { return height_; }
     int LineSkip() const { return lineSkip_; }
-    TTF_Font* Raw() const { return font_; }
+    /// The SDL_ttf face, loaded on first call; null when it cannot be.
+    TTF_Font* Raw();
+    /// Whether the face has been loaded (false while every answer came from the glyph cache).
+    bool FaceLoaded() const { return font_ != nullptr; }
 
     /// Advance in px of the character; 0 for one the face lacks (it is then drawn as nothing).
     int Advance(char32_t ch);
@@ -46,11 +53,33 @@ public:
     const std::shared_ptr<Texture>& Page(int index) const { return pages_[size_t(index)]; }
     int PageCount() const { return int(pages_.size()); }
 
+    /// Writes what this face learned since its cache file was read (nothing when unchanged or
+    /// the cache is off).
+    void SaveCache();
+
 private:
     Font() = default;
     bool Place(int w, int h, int& page, SDL_Rect& at);
+    bool LoadFace();
+    bool LoadCache();
+    /// Copies a glyph's inked pixels into the atlas and fills in where it sits.
+    void PlaceGlyph(char32_t ch, const SDL_Surface& glyph, const SDL_Rect& ink, int offsetX, int offsetY, AtlasGlyph& g);
 
     TTF_Font* font_ = nullptr;
+    std::filesystem::path file_;
+    bool bold_ = false;
+    bool faceFailed_ = false;
+    std::optional<uint64_t> cacheKey_;
+    bool cacheDirty_ = false;
+    // Glyphs read from the cache file and not drawn yet: inked pixels (ARGB) and offsets; an
+    // empty one is a blank glyph.
+    struct StoredGlyph {
+        int w = 0, h = 0, offsetX = 0, offsetY = 0;
+        std::vector<uint32_t> pixels;
+    };
+    std::unordered_map<char32_t, StoredGlyph> stored_;
+    // Drawn glyphs that have no ink (space) or that the face lacks.
+    std::unordered_set<char32_t> blank_;
     int size_ = 0, ascent_ = 0, height_ = 0, lineSkip_ = 0;
     int pageSide_ = 512;
     // The last page is as tall as its shelves need (doubling), up to pageSide_: a few labels of

@@ -59,6 +59,12 @@ std::shared_ptr<Font> Fonts::Get(std::string_view nameView, int pixelSize, bool 
     return font;
 }
 
+void Fonts::SaveCaches() {
+    std::set<Font*> saved;
+    for (auto& [key, font] : St().fonts)
+        if (font && saved.insert(font.get()).second) font->SaveCache();
+}
+
 void Fonts::Clear() { St() = State{}; }
 
 } // namespace engine

@@ -16,6 +16,8 @@ public:
     /// font is logged once and falls back to the default one; null only when that is missing too.
     static std::shared_ptr<Font> Get(std::string_view name, int pixelSize, bool bold = false);
 
+    /// Writes what the open fonts learned to the glyph cache (see Font::SaveCache).
+    static void SaveCaches();
     static void Clear();
 };
 

@@ -105,8 +105,9 @@ uint64_t RasterCache::ContentKey(const std::vector<uint8_t>& svg) {
     // FNV-1a over the rasteriser's version and the document.
     uint64_t h = 1469598103934665603ull;
     auto mix = [&](uint8_t b) { h = (h ^ b) * 1099511628211ull; };
-    const SDL_version* v = IMG_Linked_Version();
-    mix(v->major), mix(v->minor), mix(v->patch);
+    // The version built against: asking the library would load it, which a start whose
+    // pictures are all stored never needs.
+    mix(SDL_IMAGE_MAJOR_VERSION), mix(SDL_IMAGE_MINOR_VERSION), mix(SDL_IMAGE_PATCHLEVEL);
     for (uint8_t b : svg) mix(b);
     return h;
 }

@@ -54,6 +54,12 @@ std::optional<Vector2> DeclaredSize(const std::vector<uint8_t>& bytes) {
 SurfacePtr RasteriseRaw(const std::vector<uint8_t>& bytes, int w, int h) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!rw) return nullptr;
+    // The library's own check, before its parser sees the document (see SvgImage::FromBytes).
+    if (!IMG_isSVG(rw)) {
+        SDL_RWclose(rw);
+        SDL_SetError("not an SVG document");
+        return nullptr;
+    }
     SurfacePtr s(w > 0 ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_LoadSVG_RW(rw));
     SDL_RWclose(rw);
     return s;
@@ -86,10 +92,13 @@ float SvgImage::BucketScale(float scale) {
 
 std::shared_ptr<SvgImage> SvgImage::FromBytes(std::vector<uint8_t> bytes, std::string name) {
     // SDL_image leaks the parsed document when it cannot size it, so plain junk is turned away
-    // before it gets there.
-    SDL_RWops* probe = bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    bool looksSvg = probe && IMG_isSVG(probe);
-    if (probe) SDL_RWclose(probe);
+    // before it gets there: here by an "<svg" tag in the opening text (without loading the
+    // library, which a start whose pictures are all stored never needs), and by the library's
+    // own check before it rasterises.
+    const size_t head = std::min<size_t>(bytes.size(), 4095);
+    const auto end = std::find(bytes.begin(), bytes.begin() + std::ptrdiff_t(head), uint8_t(0));
+    static constexpr std::string_view kTag = "<svg";
+    bool looksSvg = std::search(bytes.begin(), end, kTag.begin(), kTag.end()) != end;
     if (!looksSvg) {
         spdlog::error("Sprite: {} is not an SVG document", name);
         return nullptr;

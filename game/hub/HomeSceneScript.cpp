@@ -124,7 +124,8 @@ void HomeSceneScript::Start() {
     CheckActiveScene();
     engine::DontDestroyOnLoad(&gameObject());
 
-    levelArray = ReadLevelsTable(carromJsonString);
+    levelArray = parsedLevels_ ? std::move(*parsedLevels_) : ReadLevelsTable(carromJsonString);
+    parsedLevels_.reset();
 }
 
 engine::Json HomeSceneScript::ReadLevelsTable(std::string_view text) {
@@ -141,11 +142,16 @@ engine::Routine HomeSceneScript::JsonParsing(std::string uri) {
     (void)uri;
     auto text = engine::Assets::LoadText(kLevelsAsset);
     carromJsonString = text ? *text : std::string{};
-    const std::string kept = engine::Prefs::GetString(StoredKeyConstants::CARROM_LEVELS);
-    if (!engine::ParseObject(carromJsonString) && engine::ParseObject(kept)) {
+    parsedLevels_ = engine::ParseObject(carromJsonString, nullptr, {.name = kLevelsAsset});
+    std::optional<engine::Json> kept;
+    if (!parsedLevels_) {
+        const std::string keptText = engine::Prefs::GetString(StoredKeyConstants::CARROM_LEVELS);
+        if ((kept = engine::ParseObject(keptText))) carromJsonString = keptText;
+    }
+    if (kept) {
         // The copy kept from an earlier start is whole; a damaged table never replaces it.
         spdlog::error("{}: the shipped levels table is damaged; using the copy kept from an earlier start", kLevelsAsset);
-        carromJsonString = kept;
+        parsedLevels_ = std::move(kept);
     } else {
         engine::Prefs::SetString(StoredKeyConstants::CARROM_LEVELS, carromJsonString);
     }

@@ -2,6 +2,7 @@
 // table, the player's score table and star total, steps between levels, and carries the overlay
 // (back button, star panel, level navigation, shop buttons) that it shows per scene.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,8 @@ public:
     void PlayUIButtonSFX(const std::string& clipName);
 
 private:
+    // The levels table JsonParsing read whole, so Start need not parse the same text again.
+    std::optional<engine::Json> parsedLevels_;
     static inline engine::Ref<HomeSceneScript> instance;
     engine::Ref<engine::Camera> camera;
     bool handedOver_ = false;

@@ -8,6 +8,7 @@
 
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
+#include <SDL_mixer.h>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
@@ -239,6 +240,20 @@ TEST_F(AudioTest, OnTheDummyDeviceOneShotsOverlapAndStopEndsAll) {
     Destroy(&music->gameObject());
     World::ApplyDestroys();
     EXPECT_EQ(Audio::Log().size(), 43u);
+}
+
+// The game begins opening the device and goes on starting; the first sound waits for it, and a
+// second begin while it opens is not a second device.
+TEST_F(AudioTest, ADeviceOpenedInTheBackgroundIsThereForTheFirstSound) {
+    Audio::BeginInit(true);
+    Audio::BeginInit(true);
+    AudioSource* src = Source();
+    src->clip = AudioClip::Load("Sounds/Beep");
+    src->Play();
+    EXPECT_TRUE(Audio::deviceOpen());
+    EXPECT_EQ(Mix_Playing(-1), 1) << "played on the device, not only logged";
+    EXPECT_TRUE(src->isPlaying());
+    EXPECT_EQ(Count("audio open on"), 1) << log_.str();
 }
 
 // Music is streamed from its file: one stream at a time, taken over by the next source that

@@ -1,0 +1,123 @@
+#include "engine/render/GlyphCache.h"
+
+#include <SDL_ttf.h>
+#include <spdlog/spdlog.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <system_error>
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+struct State {
+    fs::path writable;
+    std::vector<fs::path> readOnly;
+    std::map<fs::path, std::optional<uint64_t>> keys;
+    bool warned = false;
+};
+
+State& St() {
+    static State s;
+    return s;
+}
+
+fs::path FileFor(const fs::path& dir, uint64_t key, int size, bool bold) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%016llx-%d%s.glyphs", static_cast<unsigned long long>(key), size, bold ? "b" : "");
+    return dir / name;
+}
+
+std::vector<uint8_t> ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    const auto size = in.tellg();
+    if (size <= 0) return {};
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return {};
+    return bytes;
+}
+
+} // namespace
+
+void GlyphCache::SetFolders(fs::path writable, std::vector<fs::path> readOnly) {
+    State& st = St();
+    st.writable = std::move(writable);
+    st.readOnly = std::move(readOnly);
+    st.warned = false;
+}
+
+bool GlyphCache::Enabled() { return !St().writable.empty() || !St().readOnly.empty(); }
+
+std::optional<uint64_t> GlyphCache::KeyOf(const fs::path& fontFile) {
+    auto& keys = St().keys;
+    if (auto it = keys.find(fontFile); it != keys.end()) return it->second;
+    std::optional<uint64_t> key;
+    std::vector<uint8_t> bytes = ReadAll(fontFile);
+    if (!bytes.empty()) {
+        // FNV-1a over the font library's version, then the face. The version is the one this
+        // build was made against: asking the library its own would load it, and a start that
+        // finds all its glyphs here never needs it (the library ships with the game).
+        uint64_t h = 1469598103934665603ull;
+        auto mix = [&](uint8_t b) { h = (h ^ b) * 1099511628211ull; };
+        mix(SDL_TTF_MAJOR_VERSION), mix(SDL_TTF_MINOR_VERSION), mix(SDL_TTF_PATCHLEVEL);
+        // The face eight bytes a step: a face is a few hundred KB, read on every start.
+        size_t i = 0;
+        for (; i + 8 <= bytes.size(); i += 8) {
+            uint64_t word;
+            std::memcpy(&word, bytes.data() + i, 8);
+            h = (h ^ word) * 1099511628211ull;
+        }
+        for (; i < bytes.size(); ++i) mix(bytes[i]);
+        key = h;
+    }
+    keys[fontFile] = key;
+    return key;
+}
+
+std::vector<uint8_t> GlyphCache::Read(uint64_t key, int pixelSize, bool bold) {
+    State& st = St();
+    if (!st.writable.empty())
+        if (auto b = ReadAll(FileFor(st.writable, key, pixelSize, bold)); !b.empty()) return b;
+    for (const auto& dir : st.readOnly)
+        if (auto b = ReadAll(FileFor(dir, key, pixelSize, bold)); !b.empty()) return b;
+    return {};
+}
+
+void GlyphCache::Write(uint64_t key, int pixelSize, bool bold, const std::vector<uint8_t>& bytes) {
+    State& st = St();
+    if (st.writable.empty()) return;
+    std::error_code ec;
+    fs::create_directories(st.writable, ec);
+    const fs::path file = FileFor(st.writable, key, pixelSize, bold);
+    fs::path tmp = file;
+    tmp += ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        if (!out) {
+            out.close();
+            fs::remove(tmp, ec);
+            if (!st.warned) spdlog::warn("GlyphCache: cannot write {}; text is rendered again each start", tmp.string());
+            st.warned = true;
+            return;
+        }
+    }
+    // Whole files only: a reader never sees one half written.
+    fs::rename(tmp, file, ec);
+    if (ec) fs::remove(tmp, ec);
+}
+
+void GlyphCache::Discard(uint64_t key, int pixelSize, bool bold) {
+    State& st = St();
+    if (st.writable.empty()) return;
+    std::error_code ec;
+    fs::remove(FileFor(st.writable, key, pixelSize, bold), ec);
+}
+
+} // namespace engine
