@@ -3,7 +3,9 @@
 // with a warm one, alternated with the bare SDL program bench/sdl_floor at the same size, and
 // reports the medians and the ratios. The files are in the page cache for every run.
 // Prints first_frame_ms (warm), first_frame_fresh_ms, sdl_floor_first_frame_ms, the ratios and the
-// peak memory of a fresh start at 1080 x 1920.
+// peak memory of a fresh start at 1080 x 1920. The goal figure is against sdl_floor (SDL with the
+// mixer, image and font libraries the game uses); the same starts are also set against
+// sdl_core_floor (SDL alone, run in the same rounds), the floor of any SDL game.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -25,10 +27,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path g_game, g_floor;
+fs::path g_game, g_floor, g_coreFloor;
 fs::path g_dataDir;  // kept between runs: the warm start
 fs::path g_scratch;  // parent of the fresh data folders
-std::vector<double> g_warmMs, g_freshMs, g_floorMs;
+std::vector<double> g_warmMs, g_freshMs, g_floorMs, g_coreFloorMs;
 int g_fresh = 0;
 double g_lastPeakMb = 0;  // peak resident memory of the last run
 double g_phonePeakMb = 0;
@@ -45,7 +47,7 @@ std::vector<std::string> GameArgs(const fs::path& dataDir) {
 }
 
 // The floor draws at the game's default window size.
-std::vector<std::string> FloorArgs() { return {g_floor.string(), "540", "960"}; }
+std::vector<std::string> FloorArgs(const fs::path& floor) { return {floor.string(), "540", "960"}; }
 
 // Time from spawning the game to its first drawn frame (the game writes a mark on stdout when
 // CARROM_FIRST_FRAME_MARK is set), in ms; negative when the game failed. Shutdown is not counted.
@@ -95,24 +97,27 @@ double Median(std::vector<double> v) {
 // One round: the floor, the game with a new data folder, the game with the kept one; alternated
 // so a change in the machine's load falls on all three alike.
 void BM_FirstFrame(benchmark::State& state) {
-    if (!fs::exists(g_game) || !fs::exists(g_floor)) {
+    if (!fs::exists(g_game) || !fs::exists(g_floor) || !fs::exists(g_coreFloor)) {
         state.SkipWithError(("no game or floor binary beside " + g_game.parent_path().string()).c_str());
         return;
     }
-    RunOnce(FloorArgs());
+    RunOnce(FloorArgs(g_floor));
+    RunOnce(FloorArgs(g_coreFloor));
     RunOnce(GameArgs(g_dataDir)); // warms the file cache and fills the kept data folder
     for (auto _ : state) {
-        double floor = RunOnce(FloorArgs());
+        double floor = RunOnce(FloorArgs(g_floor));
+        double coreFloor = RunOnce(FloorArgs(g_coreFloor));
         fs::path fresh = g_scratch / ("fresh-" + std::to_string(g_fresh++));
         double freshMs = RunOnce(GameArgs(fresh));
         double warm = RunOnce(GameArgs(g_dataDir));
         std::error_code ec;
         fs::remove_all(fresh, ec);
-        if (floor < 0 || freshMs < 0 || warm < 0) {
+        if (floor < 0 || coreFloor < 0 || freshMs < 0 || warm < 0) {
             state.SkipWithError("the game or the floor failed to start");
             return;
         }
         g_floorMs.push_back(floor);
+        g_coreFloorMs.push_back(coreFloor);
         g_freshMs.push_back(freshMs);
         g_warmMs.push_back(warm);
         state.SetIterationTime(warm / 1000);
@@ -136,6 +141,7 @@ int main(int argc, char** argv) {
     const fs::path dir = fs::absolute(fs::path(argv[0])).parent_path();
     g_game = dir.parent_path() / "carrom";
     g_floor = dir / "sdl_floor";
+    g_coreFloor = dir / "sdl_core_floor";
     g_scratch = fs::temp_directory_path() / ("carrom-first-frame-" + std::to_string(getpid()));
     g_dataDir = g_scratch / "warm";
     benchmark::Initialize(&argc, argv);
@@ -155,5 +161,8 @@ int main(int argc, char** argv) {
     if (g_phoneSecondPeakMb > 0) std::printf("BENCH rss_start_1080x1920_60_frames_mb %.1f MB\n", g_phoneSecondPeakMb);
     // The goal figure: the worse of the two starts.
     std::printf("BENCH first_frame_vs_sdl_floor %.2f x\n", std::max(warm, fresh) / floor);
+    const double core = Median(g_coreFloorMs);
+    std::printf("BENCH sdl_core_floor_first_frame_ms %.1f ms\n", core);
+    std::printf("BENCH first_frame_vs_sdl_core_floor %.2f x\n", std::max(warm, fresh) / core);
     return 0;
 }
