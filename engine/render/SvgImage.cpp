@@ -226,8 +226,9 @@ std::shared_ptr<Texture> SvgImage::RasterAt(float scale) {
     auto [bw, bh] = fit(std::ceil(natural_.x * s), std::ceil(natural_.y * s));
     if (asked >= kSettleRequests) {
         auto exact = RasterOfSize(ew, eh);
-        // The stand-in that served this size until now is not needed by it any more.
-        std::erase_if(rasters_, [&](const Raster& r) { return r.standIn && r.w == bw && r.h == bh; });
+        // The stand-in that served this size until now is not needed by it any more. (Copied in:
+        // the browser's clang cannot capture structured bindings.)
+        std::erase_if(rasters_, [w = bw, h = bh](const Raster& r) { return r.standIn && r.w == w && r.h == h; });
         return exact;
     }
     // A size met before (another start) is on disk: exact from the first frame.
