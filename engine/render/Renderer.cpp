@@ -714,6 +714,16 @@ bool Renderer::Op::operator==(const Op& o) const {
                             std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(SDL_Vertex)) == 0);
 }
 
+SDL_Rect Renderer::WithinFrame(const Op& op, SDL_Rect b) const {
+    SDL_Rect screen{0, 0, width_, height_}, out{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&b, &screen, &out)) return {0, 0, 0, 0};
+    if (op.clipped) {
+        SDL_Rect c = op.clip;
+        if (c.w <= 0 || c.h <= 0 || !SDL_IntersectRect(&out, &c, &out)) return {0, 0, 0, 0};
+    }
+    return out;
+}
+
 SDL_Rect Renderer::Bounds(const Op& op) const {
     SDL_Rect b{0, 0, width_, height_};
     switch (op.kind) {
@@ -738,13 +748,7 @@ SDL_Rect Renderer::Bounds(const Op& op) const {
         break;
     }
     }
-    SDL_Rect screen{0, 0, width_, height_}, out{0, 0, 0, 0};
-    if (!SDL_IntersectRect(&b, &screen, &out)) return {0, 0, 0, 0};
-    if (op.clipped) {
-        SDL_Rect c = op.clip;
-        if (c.w <= 0 || c.h <= 0 || !SDL_IntersectRect(&out, &c, &out)) return {0, 0, 0, 0};
-    }
-    return out;
+    return WithinFrame(op, b);
 }
 
 SDL_Rect Renderer::VertexBounds(const Op& op, size_t first, size_t count) const {
@@ -758,13 +762,7 @@ SDL_Rect Renderer::VertexBounds(const Op& op, size_t first, size_t count) const 
     x0 = std::max(x0, -1e6f), y0 = std::max(y0, -1e6f), x1 = std::min(x1, 1e6f), y1 = std::min(y1, 1e6f);
     SDL_Rect b{int(std::floor(x0)) - 1, int(std::floor(y0)) - 1, 0, 0};
     b.w = int(std::ceil(x1)) + 1 - b.x, b.h = int(std::ceil(y1)) + 1 - b.y;
-    SDL_Rect screen{0, 0, width_, height_}, out{0, 0, 0, 0};
-    if (!SDL_IntersectRect(&b, &screen, &out)) return {0, 0, 0, 0};
-    if (op.clipped) {
-        SDL_Rect c = op.clip;
-        if (c.w <= 0 || c.h <= 0 || !SDL_IntersectRect(&out, &c, &out)) return {0, 0, 0, 0};
-    }
-    return out;
+    return WithinFrame(op, b);
 }
 
 void Renderer::AddDifference(const Op& now, const Op& before, std::vector<SDL_Rect>& rs) const {

@@ -181,6 +181,8 @@ private:
     /// Runs the op, clipped also to `part` when given.
     void Execute(const Op& op, const SDL_Rect* part);
     SDL_Rect Bounds(const Op& op) const;
+    /// `b` cut to the frame and the op's clip; empty when nothing is left.
+    SDL_Rect WithinFrame(const Op& op, SDL_Rect b) const;
     /// The pixels `count` vertices from `first` may touch, within the op's clip and the frame.
     SDL_Rect VertexBounds(const Op& op, size_t first, size_t count) const;
     /// Adds where two ops at the same place in the lists draw differently.
