@@ -315,6 +315,37 @@ TEST_F(AudioTest, ADeviceOpenedInTheBackgroundIsThereForTheFirstSound) {
     EXPECT_EQ(Count("audio open on"), 1) << log_.str();
 }
 
+// Music asked for while the device opens does not wait for it: the source counts as playing at
+// once, and the stream starts when the device is open, at the volume last set, unless it was
+// stopped meanwhile.
+TEST_F(AudioTest, MusicAskedForWhileTheDeviceOpensStartsOnceItIsOpen) {
+    const fs::path shipped = fs::path(CARROM_SOURCE_DIR) / "assets";
+    if (!fs::exists(shipped / "Music/PellmarClip.ogg")) GTEST_SKIP() << "no shipped music";
+    Assets::SetRoot(shipped);
+    AudioSource* music = Source("Music");
+    music->clip = AudioClip::Load("Music/PellmarClip");
+    music->loop = true;
+
+    Audio::BeginInit(true);
+    music->Play();
+    EXPECT_TRUE(music->isPlaying());
+    music->SetVolume(0.3f);
+    ASSERT_TRUE(Audio::deviceOpen()) << log_.str();
+    EXPECT_EQ(Mix_PlayingMusic(), 1) << log_.str();
+    EXPECT_EQ(Mix_VolumeMusic(-1), 38);
+    EXPECT_TRUE(music->isPlaying());
+    Audio::Shutdown();
+
+    Audio::BeginInit(true);
+    music->Play();
+    music->Stop();
+    EXPECT_FALSE(music->isPlaying());
+    ASSERT_TRUE(Audio::deviceOpen());
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_FALSE(music->isPlaying());
+    EXPECT_EQ(Audio::Log().size(), 2u);
+}
+
 // Music is streamed from its file: one stream at a time, taken over by the next source that
 // plays music, and ended by Stop or by its object going away.
 TEST_F(AudioTest, ShippedMusicStreamsOneAtATime) {
