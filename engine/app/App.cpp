@@ -13,6 +13,7 @@
 #include "engine/app/Config.h"
 #include "engine/app/Log.h"
 #include "engine/app/Systems.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -179,6 +180,8 @@ void App::Frame(double dt) {
     // After the frame is drawn: the first request of a start opens the network library, and the
     // first frame should not wait for that.
     Http::Poll();
+    // Music asked for while the device opened starts once it is open, after the frame is drawn.
+    Audio::Poll();
     World::ApplyDestroys();
     SceneManager::ApplyPendingLoad();
     Prefs::EndOfFrame();

@@ -1,6 +1,9 @@
 #include "engine/audio/Audio.h"
 
+#include <atomic>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <thread>
 
 #include <SDL.h>
@@ -33,7 +36,20 @@ struct State {
     // The mixer being loaded and opened (BeginInit), and what it had to say: logged by the
     // thread that waits for it, so the log is only written from one thread.
     std::thread opening;
+    std::atomic<bool> openDone{false};
     std::vector<std::string> openWarnings;
+    // Music asked for while the device opens: started once it is open, so the first frame
+    // does not wait for the device. Only the main thread touches it.
+    struct PendingMusic {
+        std::shared_ptr<AudioClip> clip;
+        int loops = 0;
+        float volume = 0;
+        double ends = 0; // as a voice without a device, should none open
+    };
+    std::optional<PendingMusic> pendingMusic;
+    // A pending stream that found no device: it then runs out as a voice without one does.
+    std::uint64_t silentMusicSerial = 0;
+    double silentMusicEnds = 0;
 };
 
 // Never destroyed: sources left alive at exit may still stop their channels.
@@ -61,6 +77,17 @@ void OpenMixer(State& s) {
     s.open = true;
 }
 
+void StartPendingMusic(State& s) {
+    if (!s.pendingMusic) return;
+    State::PendingMusic p = std::move(*s.pendingMusic);
+    s.pendingMusic.reset();
+    const std::uint64_t serial = s.musicSerial;
+    Voice v = Audio::StartMusic(p.clip->music(), p.loops, p.volume);
+    // The voice the source holds keeps its serial. Without a device it times out instead.
+    s.musicSerial = v.music ? serial : 0;
+    if (!v.music) s.silentMusicSerial = serial, s.silentMusicEnds = p.ends;
+}
+
 // After OpenMixer, on the thread that asked: says how it went.
 void FinishOpen(State& s) {
     for (const auto& w : s.openWarnings) spdlog::warn("{}", w);
@@ -80,6 +107,7 @@ State& Ready() {
     if (s.opening.joinable()) {
         s.opening.join();
         FinishOpen(s);
+        StartPendingMusic(s);
     }
     return s;
 }
@@ -98,7 +126,11 @@ void Audio::BeginInit(bool headless) {
     // Loading the mixer and its codecs and opening the device overlap the first scene's build;
     // the first sound waits for whatever is left.
     if (platform::kBackgroundThreads) {
-        s.opening = std::thread([&s] { OpenMixer(s); });
+        s.openDone = false;
+        s.opening = std::thread([&s] {
+            OpenMixer(s);
+            s.openDone = true;
+        });
     } else {
         OpenMixer(s);
         FinishOpen(s);
@@ -110,7 +142,13 @@ bool Audio::Init(bool headless) {
     return deviceOpen();
 }
 
+void Audio::Poll() {
+    State& s = St();
+    if (s.opening.joinable() && s.openDone) Ready();
+}
+
 void Audio::Shutdown() {
+    St().pendingMusic.reset();
     State& s = Ready();
     if (!s.open) return;
     Mix_HaltChannel(-1);
@@ -185,9 +223,24 @@ Voice Audio::StartMusic(Mix_Music* music, int loops, float volume) {
     return v;
 }
 
+Voice Audio::StartMusic(const std::shared_ptr<AudioClip>& clip, int loops, float volume) {
+    State& s = St();
+    if (!s.opening.joinable() || !clip) return StartMusic(clip ? clip->music() : nullptr, loops, volume);
+    const double ends = loops < 0 ? std::numeric_limits<double>::infinity() : Time::unscaledTime() + clip->length();
+    s.pendingMusic = State::PendingMusic{clip, loops, volume, ends};
+    Voice v;
+    v.music = true;
+    v.channel = 0;
+    v.serial = s.nextSerial++;
+    s.musicSerial = v.serial;
+    return v;
+}
+
 bool Audio::Playing(const Voice& v) {
     // A voice on the device was made after it opened: nothing to wait for.
     State& s = St();
+    if (v.music && s.pendingMusic && s.musicSerial == v.serial) return true;
+    if (v.music && v.serial && s.silentMusicSerial == v.serial) return Time::unscaledTime() < s.silentMusicEnds;
     if (v.music) return s.open && s.musicSerial == v.serial && Mix_PlayingMusic() != 0;
     if (v.channel < 0) return Time::unscaledTime() < v.ends;
     return s.open && v.channel < s.channels && s.channelSerial[static_cast<size_t>(v.channel)] == v.serial &&
@@ -197,6 +250,15 @@ bool Audio::Playing(const Voice& v) {
 void Audio::Halt(const Voice& v) {
     // A voice on the device was made after it opened: nothing to wait for.
     State& s = St();
+    if (v.music && s.pendingMusic && s.musicSerial == v.serial) {
+        s.pendingMusic.reset();
+        s.musicSerial = 0;
+        return;
+    }
+    if (v.music && v.serial && s.silentMusicSerial == v.serial) {
+        s.silentMusicSerial = 0;
+        return;
+    }
     if (v.music) {
         if (s.open && s.musicSerial == v.serial) Mix_HaltMusic();
         if (s.musicSerial == v.serial) s.musicSerial = 0;
@@ -209,6 +271,11 @@ void Audio::Halt(const Voice& v) {
 }
 
 void Audio::SetVolume(const Voice& v, float volume) {
+    if (State& s = St(); v.music && s.pendingMusic && s.musicSerial == v.serial) {
+        s.pendingMusic->volume = volume;
+        return;
+    }
+    if (v.music && v.serial && St().silentMusicSerial == v.serial) return;
     if (!Playing(v) || v.channel < 0) return;
     if (v.music) {
         Mix_VolumeMusic(MixVolume(volume));

@@ -3,6 +3,7 @@
 // their length from the file, and every play is still logged.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@ struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
+
+class AudioClip;
 
 /// One Play or PlayOneShot, as the game asked for it.
 struct PlayRecord {
@@ -40,6 +43,8 @@ public:
     /// Init without waiting: the mixer is loaded and the device opened on a thread, and the
     /// first call that needs the device (deviceOpen, Start, ...) waits for it.
     static void BeginInit(bool headless);
+    /// Once a frame: finishes an opening that is done, without waiting for one that is not.
+    static void Poll();
     static void Shutdown();
     static bool deviceOpen();
 
@@ -55,6 +60,9 @@ public:
     /// Plays a stream on the mixer's one music stream, ending the stream that played there.
     /// loops: -1 forever, else the number of times through.
     static Voice StartMusic(Mix_Music* music, int loops, float volume);
+    /// The same for a clip. While the device is still opening (BeginInit) the stream starts
+    /// once it is open; meanwhile the voice counts as playing and can be stopped or turned.
+    static Voice StartMusic(const std::shared_ptr<AudioClip>& clip, int loops, float volume);
     static bool Playing(const Voice& v);
     static void Halt(const Voice& v);
     static void SetVolume(const Voice& v, float volume);

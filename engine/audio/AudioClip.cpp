@@ -44,7 +44,8 @@ std::uint64_t U64(const std::string& b, size_t at) {
     return static_cast<std::uint64_t>(U32(b, at)) | (static_cast<std::uint64_t>(U32(b, at + 4)) << 32);
 }
 
-std::optional<float> WavLength(const std::string& b, std::string& why) {
+// b is the file's first bytes and total its size; more is set when the answer lies past b.
+std::optional<float> WavLength(const std::string& b, std::uint64_t total, bool& more, std::string& why) {
     if (b.size() < 12 || b.compare(8, 4, "WAVE") != 0) {
         why = "not a WAVE file";
         return std::nullopt;
@@ -52,11 +53,15 @@ std::optional<float> WavLength(const std::string& b, std::string& why) {
     std::uint32_t rate = 0, byteRate = 0, factSamples = 0;
     std::uint16_t format = 0, blockAlign = 0;
     bool haveFmt = false;
-    size_t at = 12;
-    while (at + 8 <= b.size()) {
+    std::uint64_t at = 12;
+    while (at + 8 <= total) {
+        if (at + 8 > b.size()) return more = true, std::nullopt;
         std::string id = b.substr(at, 4);
         std::uint32_t size = U32(b, at + 4);
-        size_t body = at + 8;
+        std::uint64_t body = at + 8;
+        if ((id == "fmt " && size >= 16 && body + 16 > b.size() && body + 16 <= total) ||
+            (id == "fact" && size >= 4 && body + 4 > b.size() && body + 4 <= total))
+            return more = true, std::nullopt;
         if (id == "fmt " && size >= 16 && body + 16 <= b.size()) {
             format = U16(b, body);
             rate = U32(b, body + 4);
@@ -71,7 +76,7 @@ std::optional<float> WavLength(const std::string& b, std::string& why) {
                 return std::nullopt;
             }
             // A truncated file plays what it has.
-            std::uint64_t bytes = std::min<std::uint64_t>(size, b.size() - body);
+            std::uint64_t bytes = std::min<std::uint64_t>(size, total - body);
             const bool pcm = format == 1 || format == 3 || format == 0xFFFE;
             if (!pcm && factSamples > 0) return static_cast<float>(factSamples) / static_cast<float>(rate);
             if (!pcm && byteRate > 0) return static_cast<float>(static_cast<double>(bytes) / byteRate);
@@ -83,17 +88,18 @@ std::optional<float> WavLength(const std::string& b, std::string& why) {
     return std::nullopt;
 }
 
-std::optional<float> OggLength(const std::string& b, std::string& why) {
-    // First page: the codec's identification header gives the sample rate.
+// The first page's identification header gives the sample rate; nullopt (why set) when it is
+// not a stream this can time.
+std::optional<double> OggRate(const std::string& b, std::uint32_t& serial, std::uint64_t& skip, std::string& why) {
     if (b.size() < 28) {
         why = "truncated Ogg file";
         return std::nullopt;
     }
     const size_t segments = static_cast<unsigned char>(b[26]);
     const size_t packet = 27 + segments;
-    const std::uint32_t serial = U32(b, 14);
+    serial = U32(b, 14);
     double rate = 0;
-    std::uint64_t skip = 0;
+    skip = 0;
     if (packet + 16 <= b.size() && b[packet] == 1 && b.compare(packet + 1, 6, "vorbis") == 0) {
         rate = U32(b, packet + 12);
     } else if (packet + 12 <= b.size() && b.compare(packet, 8, "OpusHead") == 0) {
@@ -107,49 +113,97 @@ std::optional<float> OggLength(const std::string& b, std::string& why) {
         why = "an Ogg stream without a sample rate";
         return std::nullopt;
     }
-    // Last page of the same stream: its granule position is the total sample count.
-    for (size_t at = b.size() >= 27 ? b.size() - 27 : 0;; --at) {
+    return rate;
+}
+
+// The last page of the stream in b (the file's last bytes): its granule position is the total
+// sample count. nullopt when b holds no such page.
+std::optional<float> OggEnd(const std::string& b, std::uint32_t serial, std::uint64_t skip, double rate) {
+    if (b.size() < 27) return std::nullopt;
+    for (size_t at = b.size() - 27;; --at) {
         if (b.compare(at, 4, "OggS") == 0 && U32(b, at + 14) == serial) {
             std::uint64_t granule = U64(b, at + 6);
             if (granule != ~std::uint64_t{0}) return static_cast<float>((granule > skip ? granule - skip : 0) / rate);
         }
         if (at == 0) break;
     }
+    return std::nullopt;
+}
+
+std::optional<float> OggLength(const std::string& b, std::string& why) {
+    std::uint32_t serial = 0;
+    std::uint64_t skip = 0;
+    auto rate = OggRate(b, serial, skip, why);
+    if (!rate) return std::nullopt;
+    if (auto length = OggEnd(b, serial, skip, *rate)) return length;
     why = "an Ogg stream without an end position";
     return std::nullopt;
 }
 
-bool ReadFile(const std::filesystem::path& p, std::string& out, std::string& why) {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(p, ec);
-    if (ec) {
-        why = ec.message();
-        return false;
-    }
-    if (size > kMaxFileBytes) {
-        why = "file too large";
-        return false;
-    }
-    std::ifstream in(p, std::ios::binary);
-    if (!in) {
-        why = "cannot open";
-        return false;
-    }
-    out.resize(static_cast<size_t>(size));
-    in.read(out.data(), static_cast<std::streamsize>(out.size()));
-    if (!in) {
-        why = "read error";
-        return false;
-    }
-    return true;
+// The part of the file from offset on, at most n bytes.
+bool ReadAt(std::ifstream& in, std::uint64_t offset, std::uint64_t n, std::string& out) {
+    out.resize(static_cast<size_t>(n));
+    in.clear();
+    in.seekg(static_cast<std::streamoff>(offset));
+    in.read(out.data(), static_cast<std::streamsize>(n));
+    return static_cast<bool>(in);
 }
 } // namespace
 
 std::optional<float> AudioClip::ReadLength(const std::string& bytes, std::string& why) {
-    if (bytes.size() >= 4 && bytes.compare(0, 4, "RIFF") == 0) return WavLength(bytes, why);
+    bool more = false;
+    if (bytes.size() >= 4 && bytes.compare(0, 4, "RIFF") == 0) return WavLength(bytes, bytes.size(), more, why);
     if (bytes.size() >= 4 && bytes.compare(0, 4, "OggS") == 0) return OggLength(bytes, why);
     why = "neither WAV nor Ogg";
     return std::nullopt;
+}
+
+std::optional<float> AudioClip::ReadFileLength(const std::filesystem::path& file, std::string& why) {
+    // The headers sit at the start, and an Ogg stream's length in its last page: a start reads
+    // those few kilobytes of each sound, and the whole file only when they are not found there.
+    constexpr std::uint64_t kHeadBytes = 4096, kTailBytes = 16384;
+    std::error_code ec;
+    const std::uint64_t size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        why = ec.message();
+        return std::nullopt;
+    }
+    if (size > kMaxFileBytes) {
+        why = "file too large";
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        why = "cannot open";
+        return std::nullopt;
+    }
+    std::string head, bytes;
+    if (!ReadAt(in, 0, std::min(size, kHeadBytes), head)) {
+        why = "read error";
+        return std::nullopt;
+    }
+    if (head.size() == size) return ReadLength(head, why);
+    if (head.compare(0, 4, "RIFF") == 0) {
+        bool more = false;
+        auto length = WavLength(head, size, more, why);
+        if (!more) return length;
+    } else if (head.compare(0, 4, "OggS") == 0) {
+        std::uint32_t serial = 0;
+        std::uint64_t skip = 0;
+        auto rate = OggRate(head, serial, skip, why);
+        if (!rate) return std::nullopt;
+        std::string tail;
+        if (ReadAt(in, size - std::min(size, kTailBytes), std::min(size, kTailBytes), tail))
+            if (auto length = OggEnd(tail, serial, skip, *rate)) return length;
+    } else {
+        why = "neither WAV nor Ogg";
+        return std::nullopt;
+    }
+    if (!ReadAt(in, 0, size, bytes)) {
+        why = "read error";
+        return std::nullopt;
+    }
+    return ReadLength(bytes, why);
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view assetPath) {
@@ -173,9 +227,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadByFile(std::string_view assetPath) {
         spdlog::error("audio clip '{}' not found under {}", assetPath, Assets::Root().string());
         return nullptr;
     }
-    std::string bytes, why;
-    std::optional<float> length;
-    if (ReadFile(*file, bytes, why)) length = ReadLength(bytes, why);
+    std::string why;
+    std::optional<float> length = ReadFileLength(*file, why);
     if (!length) {
         spdlog::error("audio clip '{}' ({}) cannot be read: {}", assetPath, file->string(), why);
         return nullptr;

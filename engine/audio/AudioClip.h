@@ -47,6 +47,8 @@ public:
 
     /// Reads the length from a WAV or Ogg file's headers; nullopt when the bytes are not one.
     static std::optional<float> ReadLength(const std::string& bytes, std::string& why);
+    /// The same for a file, reading only the parts of it that hold the answer.
+    static std::optional<float> ReadFileLength(const std::filesystem::path& file, std::string& why);
 
 private:
     AudioClip() = default;

@@ -58,7 +58,7 @@ void AudioSource::Play() {
         return;
     }
     Audio::Halt(main_);
-    main_ = clip->streamed() ? Audio::StartMusic(clip->music(), loop ? -1 : 1, Effective(1))
+    main_ = clip->streamed() ? Audio::StartMusic(clip, loop ? -1 : 1, Effective(1))
                              : Audio::Start(clip->chunk(), loop ? -1 : 0, Effective(1));
     if (main_.channel < 0)
         main_.ends = loop ? std::numeric_limits<double>::infinity() : Time::unscaledTime() + clip->length();

@@ -91,19 +91,13 @@ void ThemeManager::ChangeActiveTheme(int themeIndex) {
     live->activeThemeIndex = themeIndex;
     activeThemeIndex = themeIndex;
     engine::Prefs::SetInt(kActiveThemeKey, themeIndex);
-    // Written in this frame's start pass rather than during the scene load itself, which may
-    // run before the app has finished opening (the frame's end would write it anyway).
-    saveAtStart_ = true;
-    if (started_) Start();
+    // A choice in the shop is written at once. The first launch's default, set while the scene
+    // loads, is written by the end of the first frame, after that frame is drawn.
+    if (started_) engine::Prefs::Save();
     SetUITheme(live->activeThemeIndex);
 }
 
-void ThemeManager::Start() {
-    started_ = true;
-    if (!saveAtStart_) return;
-    saveAtStart_ = false;
-    engine::Prefs::Save();
-}
+void ThemeManager::Start() { started_ = true; }
 
 void ThemeManager::SetUITheme(int themeIndex) {
     if (themeIndex != -1) {

@@ -50,7 +50,6 @@ public:
 
 private:
     static inline engine::Ref<ThemeManager> instance;
-    bool saveAtStart_ = false;
     bool started_ = false;
 };
 

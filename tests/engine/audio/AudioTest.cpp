@@ -154,6 +154,65 @@ TEST_F(AudioTest, HeaderLengthsOfOtherFiles) {
     EXPECT_FALSE(AudioClip::ReadLength(std::string(100, '\xff'), why));
 }
 
+// One Ogg page of the stream 7 holding packet, at the given granule position.
+std::string OggPage(std::uint64_t granule, const std::string& packet) {
+    std::string b = "OggS"s + '\0' + '\0';
+    for (int i = 0; i < 8; ++i) b.push_back(static_cast<char>((granule >> (8 * i)) & 0xff));
+    b += "\x07\0\0\0"s + std::string(8, '\0');
+    b.push_back(1);
+    b.push_back(static_cast<char>(packet.size()));
+    return b + packet;
+}
+
+// A start reads only the ends of a sound file for its length; whatever the file's layout, the
+// answer is the one its whole bytes give.
+TEST_F(AudioTest, LengthFromTheEndsOfAFileIsTheWholeFilesLength) {
+    const std::string vorbisId = "\x01vorbis"s + std::string(4, '\0') + "\x02" + "\x44\xac\0\0"s + std::string(14, '\0');
+    const std::string end = OggPage(88200, "last");
+    std::string listFirst = Wav(1.0f);
+    listFirst.insert(12, "LIST"s + "\x00\x28\0\0"s + std::string(10240, 'x'));
+    struct Case {
+        const char* what;
+        std::string bytes;
+        float seconds; // < 0: no length
+    } cases[] = {
+        {"a WAV shorter than the part read first", Wav(0.02f), 0.02f},
+        {"a long WAV", Wav(1.0f, 2), 1.0f},
+        {"a WAV with a large chunk before its format", listFirst, 1.0f},
+        {"a WAV cut short mid-data", Wav(1.0f).substr(0, 44 + 22050), 0.25f},
+        {"an Ogg stream", OggPage(0, vorbisId) + std::string(100000, 'a') + end, 2.0f},
+        {"an Ogg stream with a long tail after its last page", OggPage(0, vorbisId) + std::string(100000, 'a') + end +
+                                                                   std::string(40000, '\0'), 2.0f},
+        {"an Ogg stream with no page after its first", OggPage(0, vorbisId) + std::string(100000, 'a'), 0.0f},
+        {"neither", std::string(10000, 'z'), -1},
+    };
+    for (const Case& c : cases) {
+        Write("Sounds/Case.bin", c.bytes);
+        std::string why, wholeWhy;
+        auto fromFile = AudioClip::ReadFileLength(dir_ / "Sounds/Case.bin", why);
+        auto fromBytes = AudioClip::ReadLength(c.bytes, wholeWhy);
+        ASSERT_EQ(fromFile.has_value(), c.seconds >= 0) << c.what << ": " << why;
+        ASSERT_EQ(fromBytes.has_value(), fromFile.has_value()) << c.what;
+        if (fromFile) {
+            EXPECT_NEAR(*fromFile, c.seconds, 1e-3) << c.what;
+            EXPECT_EQ(*fromFile, *fromBytes) << c.what;
+        } else {
+            EXPECT_EQ(why, wholeWhy) << c.what;
+        }
+    }
+    std::string why;
+    EXPECT_FALSE(AudioClip::ReadFileLength(dir_ / "Sounds/Missing.wav", why));
+    EXPECT_FALSE(why.empty());
+    // The shipped music, whose last page is where it usually is.
+    const fs::path shipped = fs::path(CARROM_SOURCE_DIR) / "assets/Music";
+    for (const char* name : {"PellmarClip.ogg", "CarromClip.ogg"}) {
+        if (!fs::exists(shipped / name)) continue;
+        std::ifstream in(shipped / name, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(AudioClip::ReadFileLength(shipped / name, why), AudioClip::ReadLength(bytes, why)) << name;
+    }
+}
+
 TEST_F(AudioTest, PlaysAreLoggedWithEffectiveVolumes) {
     auto beep = AudioClip::Load("Sounds/Beep");
     AudioSource* src = Source("Wall");
@@ -254,6 +313,37 @@ TEST_F(AudioTest, ADeviceOpenedInTheBackgroundIsThereForTheFirstSound) {
     EXPECT_EQ(Mix_Playing(-1), 1) << "played on the device, not only logged";
     EXPECT_TRUE(src->isPlaying());
     EXPECT_EQ(Count("audio open on"), 1) << log_.str();
+}
+
+// Music asked for while the device opens does not wait for it: the source counts as playing at
+// once, and the stream starts when the device is open, at the volume last set, unless it was
+// stopped meanwhile.
+TEST_F(AudioTest, MusicAskedForWhileTheDeviceOpensStartsOnceItIsOpen) {
+    const fs::path shipped = fs::path(CARROM_SOURCE_DIR) / "assets";
+    if (!fs::exists(shipped / "Music/PellmarClip.ogg")) GTEST_SKIP() << "no shipped music";
+    Assets::SetRoot(shipped);
+    AudioSource* music = Source("Music");
+    music->clip = AudioClip::Load("Music/PellmarClip");
+    music->loop = true;
+
+    Audio::BeginInit(true);
+    music->Play();
+    EXPECT_TRUE(music->isPlaying());
+    music->SetVolume(0.3f);
+    ASSERT_TRUE(Audio::deviceOpen()) << log_.str();
+    EXPECT_EQ(Mix_PlayingMusic(), 1) << log_.str();
+    EXPECT_EQ(Mix_VolumeMusic(-1), 38);
+    EXPECT_TRUE(music->isPlaying());
+    Audio::Shutdown();
+
+    Audio::BeginInit(true);
+    music->Play();
+    music->Stop();
+    EXPECT_FALSE(music->isPlaying());
+    ASSERT_TRUE(Audio::deviceOpen());
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_FALSE(music->isPlaying());
+    EXPECT_EQ(Audio::Log().size(), 2u);
 }
 
 // Music is streamed from its file: one stream at a time, taken over by the next source that
