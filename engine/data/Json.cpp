@@ -97,9 +97,16 @@ private:
             parent.push_back(std::move(v));
             return &parent.back();
         }
-        Json& slot = parent[key_];
-        slot = std::move(v);
-        return &slot;
+        // A repeated key keeps its first place and takes the last value, as the library's own
+        // operator[] does; the key is moved in rather than copied.
+        auto& members = parent.get_ref<Json::object_t&>();
+        for (auto& m : members)
+            if (m.first == key_) {
+                m.second = std::move(v);
+                return &m.second;
+            }
+        members.emplace_back(std::move(key_), std::move(v));
+        return &members.back().second;
     }
     void Commit() { root_[memberKey_] = std::move(member_); }
 

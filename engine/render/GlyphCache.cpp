@@ -58,23 +58,37 @@ std::optional<uint64_t> GlyphCache::KeyOf(const fs::path& fontFile) {
     auto& keys = St().keys;
     if (auto it = keys.find(fontFile); it != keys.end()) return it->second;
     std::optional<uint64_t> key;
-    std::vector<uint8_t> bytes = ReadAll(fontFile);
-    if (!bytes.empty()) {
+    // Streamed through a small buffer: a face is a few hundred KB, hashed on every start, and a
+    // buffer of its whole size costs more in fresh pages than the hash itself.
+    if (std::FILE* in = std::fopen(fontFile.c_str(), "rb")) {
         // FNV-1a over the font library's version, then the face. The version is the one this
         // build was made against: asking the library its own would load it, and a start that
         // finds all its glyphs here never needs it (the library ships with the game).
         uint64_t h = 1469598103934665603ull;
         auto mix = [&](uint8_t b) { h = (h ^ b) * 1099511628211ull; };
         mix(SDL_TTF_MAJOR_VERSION), mix(SDL_TTF_MINOR_VERSION), mix(SDL_TTF_PATCHLEVEL);
-        // The face eight bytes a step: a face is a few hundred KB, read on every start.
-        size_t i = 0;
-        for (; i + 8 <= bytes.size(); i += 8) {
-            uint64_t word;
-            std::memcpy(&word, bytes.data() + i, 8);
-            h = (h ^ word) * 1099511628211ull;
+        // The face eight bytes a step; only the file's last few bytes go one at a time. The
+        // buffer's size is a multiple of eight, so the steps fall as over the whole file.
+        alignas(8) static uint8_t buffer[64 * 1024];
+        size_t total = 0;
+        bool failed = false;
+        for (;;) {
+            const size_t got = std::fread(buffer, 1, sizeof buffer, in);
+            total += got;
+            size_t i = 0;
+            for (; i + 8 <= got; i += 8) {
+                uint64_t word;
+                std::memcpy(&word, buffer + i, 8);
+                h = (h ^ word) * 1099511628211ull;
+            }
+            for (; i < got; ++i) mix(buffer[i]);
+            if (got < sizeof buffer) {
+                failed = std::ferror(in) != 0;
+                break;
+            }
         }
-        for (; i < bytes.size(); ++i) mix(bytes[i]);
-        key = h;
+        std::fclose(in);
+        if (!failed && total > 0) key = h;
     }
     keys[fontFile] = key;
     return key;

@@ -112,15 +112,17 @@ Sprite LoadUncached(std::string_view assetPath, const fs::path& root) {
     }
     fs::path file;
     std::string base(assetPath);
+    bool found = false;  // one look-up per file: a start loads dozens of sprites
     if (EndsWith(base, ".svg") || EndsWith(base, ".png")) {
         file = root / base;
         base.resize(base.size() - 4);
     } else if (IsFile(root / (base + ".svg"))) {
         file = root / (base + ".svg");
+        found = true;
     } else {
         file = root / (base + ".png");
     }
-    if (!IsFile(file)) {
+    if (!found && !IsFile(file)) {
         spdlog::error("Sprite: missing sprite \"{}\" (no .svg or .png under {})", assetPath, root.string());
         return {};
     }

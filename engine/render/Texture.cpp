@@ -87,13 +87,13 @@ bool IsSoftware(SDL_Renderer* renderer) {
 Texture::Texture(SurfacePtr surface, bool smooth) : surface_(std::move(surface)), smooth_(smooth) {
     opaque_ = true;
     SDL_LockSurface(surface_.get());
+    // A row at a time with no early exit inside it, so the compiler can vectorise the scan: a
+    // full-screen opaque picture is read whole on every start.
     for (int y = 0; y < surface_->h && opaque_; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch);
-        for (int x = 0; x < surface_->w; ++x)
-            if ((row[x] >> 24) != 0xFF) {  // kFormat keeps alpha in the top byte
-                opaque_ = false;
-                break;
-            }
+        uint32_t all = 0xFFFFFFFFu;
+        for (int x = 0; x < surface_->w; ++x) all &= row[x];
+        opaque_ = (all >> 24) == 0xFF;  // kFormat keeps alpha in the top byte
     }
     SDL_UnlockSurface(surface_.get());
 }
@@ -139,8 +139,8 @@ std::shared_ptr<Texture> Texture::Make(int w, int h, bool smooth, const std::fun
         int pitch = 0;
         if (t && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
             s.reset(SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, kFormat));
+            // No clearing here: SDL makes a software texture's pixels as a cleared surface.
             SDL_UnlockTexture(t);
-            if (s) std::memset(pixels, 0, size_t(pitch) * size_t(h));
         }
         if (!s && t) SDL_DestroyTexture(t), t = nullptr;
     }

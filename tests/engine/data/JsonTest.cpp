@@ -171,6 +171,22 @@ TEST(JsonParse, OutOfRangeNumbersReadAsNullAndBoundsHold) {
     EXPECT_NE(error.find("nested deeper"), std::string::npos) << error;
 }
 
+// A key given twice keeps its first place and takes its last value, at any depth, as the
+// library's own parser has it: stored tables written by hand may repeat a key.
+TEST(JsonParse, RepeatedKeysMatchTheLibrarysParser) {
+    for (const char* text : {R"({"a":1,"b":{"x":1,"y":2,"x":{"z":[3]}},"a":[4,{"k":1,"k":2}]})",
+                             R"({"Level1":{"pos":[1,2],"rot":0,"pos":[5,6]},"Level1":{"rot":1}})",
+                             R"({"a":{},"b":[{},{"c":"d","c":"e","f":null}]})"}) {
+        SCOPED_TRACE(text);
+        auto doc = ParseObject(text);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(WriteCompact(*doc), WriteCompact(Json::parse(text)));
+    }
+    auto doc = ParseObject(R"({"b":{"x":1,"y":2,"x":3}})");
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(WriteCompact(*doc), R"({"b":{"x":3,"y":2}})");
+}
+
 TEST(JsonParse, SalvageKeepsMembersReadInFull) {
     const std::string whole = R"({"Level1":{"pos":[1,2]},"Level2":{"pos":[3,4]},"Level3":{"pos":[5,6]}})";
     struct Case {

@@ -7,6 +7,7 @@
 #include "engine/render/TextLayout.h"
 #include "RenderTestSupport.h"
 
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -124,3 +125,38 @@ TEST_F(GlyphCacheTest, BakedFolderIsReadAfterTheDataFolderAndDamagedFilesAreMade
 }
 
 } // namespace
+
+// The key names the baked files, so it must not drift: FNV-1a over the font library's version,
+// then the face eight bytes a step and its last odd bytes one at a time, whatever the file's
+// size against the buffer it is read through. An empty or missing face has no key.
+TEST_F(GlyphCacheTest, KeyIsTheHashOfTheWholeFaceAtAnySize) {
+    auto reference = [](const std::vector<uint8_t>& bytes) {
+        uint64_t h = 1469598103934665603ull;
+        auto mix = [&](uint8_t b) { h = (h ^ b) * 1099511628211ull; };
+        mix(SDL_TTF_MAJOR_VERSION), mix(SDL_TTF_MINOR_VERSION), mix(SDL_TTF_PATCHLEVEL);
+        size_t i = 0;
+        for (; i + 8 <= bytes.size(); i += 8) {
+            uint64_t word;
+            std::memcpy(&word, bytes.data() + i, 8);
+            h = (h ^ word) * 1099511628211ull;
+        }
+        for (; i < bytes.size(); ++i) mix(bytes[i]);
+        return h;
+    };
+    fs::create_directories(dir_);
+    std::mt19937 random(7);
+    for (size_t size : {size_t(1), size_t(7), size_t(8), size_t(65536), size_t(65536 + 8 + 3), size_t(2 * 65536 - 1),
+                        size_t(200001)}) {
+        std::vector<uint8_t> bytes(size);
+        for (auto& b : bytes) b = uint8_t(random());
+        const fs::path file = dir_ / ("face-" + std::to_string(size) + ".ttf");
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(size));
+        auto key = GlyphCache::KeyOf(file);
+        ASSERT_TRUE(key) << size;
+        EXPECT_EQ(*key, reference(bytes)) << size;
+    }
+    std::ofstream(dir_ / "empty.ttf");
+    EXPECT_FALSE(GlyphCache::KeyOf(dir_ / "empty.ttf"));
+    EXPECT_FALSE(GlyphCache::KeyOf(dir_ / "missing.ttf"));
+    EXPECT_FALSE(GlyphCache::KeyOf(dir_));
+}
