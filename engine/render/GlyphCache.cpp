@@ -1,5 +1,7 @@
 #include "engine/render/GlyphCache.h"
 
+#include "engine/render/CacheFile.h"
+
 #include <SDL_ttf.h>
 #include <spdlog/spdlog.h>
 
@@ -108,23 +110,13 @@ void GlyphCache::Write(uint64_t key, int pixelSize, bool bold, const std::vector
     if (st.writable.empty()) return;
     std::error_code ec;
     fs::create_directories(st.writable, ec);
-    const fs::path file = FileFor(st.writable, key, pixelSize, bold);
-    fs::path tmp = file;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    const bool written = WriteCacheFile(FileFor(st.writable, key, pixelSize, bold), [&](std::ostream& out) {
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        if (!out) {
-            out.close();
-            fs::remove(tmp, ec);
-            if (!st.warned) spdlog::warn("GlyphCache: cannot write {}; text is rendered again each start", tmp.string());
-            st.warned = true;
-            return;
-        }
+    });
+    if (!written && !st.warned) {
+        spdlog::warn("GlyphCache: cannot write into {}; text is rendered again each start", st.writable.string());
+        st.warned = true;
     }
-    // Whole files only: a reader never sees one half written.
-    fs::rename(tmp, file, ec);
-    if (ec) fs::remove(tmp, ec);
 }
 
 void GlyphCache::Discard(uint64_t key, int pixelSize, bool bold) {

@@ -1,5 +1,7 @@
 #include "engine/render/RasterCache.h"
 
+#include "engine/render/CacheFile.h"
+
 #include <SDL_image.h>
 #include <spdlog/spdlog.h>
 
@@ -156,11 +158,7 @@ void RasterCache::StoreFile(uint64_t contentKey, const SDL_Surface& raster, int 
     fs::create_directories(st.writable, ec);
     const uintmax_t size = kHeader + uintmax_t(w) * uintmax_t(h) * 4;
     MakeRoom(st, size);
-    const fs::path file = FileFor(st.writable, contentKey, fullW, fullH, part);
-    fs::path tmp = file;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    const bool written = WriteCacheFile(FileFor(st.writable, contentKey, fullW, fullH, part), [&](std::ostream& out) {
         char header[kHeader];
         std::memcpy(header, kMagic, 4);
         const uint32_t fw = uint32_t(w), fh = uint32_t(h);
@@ -170,18 +168,10 @@ void RasterCache::StoreFile(uint64_t contentKey, const SDL_Surface& raster, int 
         const auto* pixels = static_cast<const char*>(raster.pixels);
         for (int y = 0; y < h && out; ++y)
             out.write(pixels + size_t(y) * size_t(raster.pitch), std::streamsize(size_t(w) * 4));
-        if (!out) {
-            out.close();
-            fs::remove(tmp, ec);
-            if (!st.warned) spdlog::warn("RasterCache: cannot write {}; pictures are rasterised each start", tmp.string());
-            st.warned = true;
-            return;
-        }
-    }
-    // Whole files only: a reader never sees one half written.
-    fs::rename(tmp, file, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
+    });
+    if (!written) {
+        if (!st.warned) spdlog::warn("RasterCache: cannot write into {}; pictures are rasterised each start", st.writable.string());
+        st.warned = true;
         return;
     }
     st.bytes += size;
