@@ -180,7 +180,8 @@ void App::Frame(double dt) {
     // After the frame is drawn: the first request of a start opens the network library, and the
     // first frame should not wait for that.
     Http::Poll();
-    // Music asked for while the device opened starts once it is open, after the frame is drawn.
+    // The audio device begins opening after the first frame is drawn; music asked for meanwhile
+    // starts once it is open.
     Audio::Poll();
     World::ApplyDestroys();
     SceneManager::ApplyPendingLoad();

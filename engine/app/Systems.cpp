@@ -52,7 +52,7 @@ bool InitPresentation(int width, int height, bool headless, bool render, bool au
     // Headless runs that draw only on demand (tests) make their surface at the first saved frame.
     if ((render || !headless) && !RenderSystem::Init(width, height, headless)) return false;
     // Without a device the sources still keep their play log.
-    if (audio) Audio::BeginInit(headless);
+    if (audio) Audio::BeginInitAfterFirstFrame(headless);
     ui::Init();
     // Presses that hit no UI element go to the collider under the pointer.
     EventSystem::AddRaycaster(EventSystem::kWorldPriority, [](Vector2 screen) -> GameObject* {

@@ -37,6 +37,10 @@ struct State {
     // thread that waits for it, so the log is only written from one thread.
     std::thread opening;
     std::atomic<bool> openDone{false};
+    // Opening asked for after the first frame (BeginInitAfterFirstFrame): begun by the first
+    // Poll, or at once by the first call that needs the device. The headless flag it was asked
+    // with.
+    std::optional<bool> deferred;
     std::vector<std::string> openWarnings;
     // Music asked for while the device opens: started once it is open, so the first frame
     // does not wait for the device. Only the main thread touches it.
@@ -101,21 +105,8 @@ void FinishOpen(State& s) {
     }
 }
 
-// The state once an opening under way has finished; everything that uses the device asks here.
-State& Ready() {
-    State& s = St();
-    if (s.opening.joinable()) {
-        s.opening.join();
-        FinishOpen(s);
-        StartPendingMusic(s);
-    }
-    return s;
-}
-
-} // namespace
-
-void Audio::BeginInit(bool headless) {
-    State& s = St();
+void OpenDevice(State& s, bool headless, bool onThread) {
+    s.deferred.reset();
     if (s.open || s.opening.joinable()) return;
     if (headless) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -123,9 +114,9 @@ void Audio::BeginInit(bool headless) {
         return;
     }
     s.subsystem = true;
-    // Loading the mixer and its codecs and opening the device overlap the first scene's build;
-    // the first sound waits for whatever is left.
-    if (platform::kBackgroundThreads) {
+    // Loading the mixer and its codecs and opening the device take a few ms: off the main
+    // thread, the first sound waiting for whatever is left.
+    if (onThread) {
         s.openDone = false;
         s.opening = std::thread([&s] {
             OpenMixer(s);
@@ -137,6 +128,34 @@ void Audio::BeginInit(bool headless) {
     }
 }
 
+// The state once an opening under way has finished; everything that uses the device asks here.
+State& Ready() {
+    State& s = St();
+    // Needed before the first frame was drawn: opened here, as it would be waited for anyway.
+    if (s.deferred) {
+        const bool headless = *s.deferred;
+        s.deferred.reset();
+        OpenDevice(s, headless, /*onThread=*/false);
+        StartPendingMusic(s);
+    }
+    if (s.opening.joinable()) {
+        s.opening.join();
+        FinishOpen(s);
+        StartPendingMusic(s);
+    }
+    return s;
+}
+
+} // namespace
+
+void Audio::BeginInit(bool headless) { OpenDevice(St(), headless, platform::kBackgroundThreads); }
+
+void Audio::BeginInitAfterFirstFrame(bool headless) {
+    State& s = St();
+    if (s.open || s.opening.joinable()) return;
+    s.deferred = headless;
+}
+
 bool Audio::Init(bool headless) {
     BeginInit(headless);
     return deviceOpen();
@@ -144,11 +163,16 @@ bool Audio::Init(bool headless) {
 
 void Audio::Poll() {
     State& s = St();
+    if (s.deferred) {
+        BeginInit(*s.deferred);
+        return;
+    }
     if (s.opening.joinable() && s.openDone) Ready();
 }
 
 void Audio::Shutdown() {
     St().pendingMusic.reset();
+    St().deferred.reset();
     State& s = Ready();
     if (!s.open) return;
     Mix_HaltChannel(-1);
@@ -225,7 +249,7 @@ Voice Audio::StartMusic(Mix_Music* music, int loops, float volume) {
 
 Voice Audio::StartMusic(const std::shared_ptr<AudioClip>& clip, int loops, float volume) {
     State& s = St();
-    if (!s.opening.joinable() || !clip) return StartMusic(clip ? clip->music() : nullptr, loops, volume);
+    if ((!s.opening.joinable() && !s.deferred) || !clip) return StartMusic(clip ? clip->music() : nullptr, loops, volume);
     const double ends = loops < 0 ? std::numeric_limits<double>::infinity() : Time::unscaledTime() + clip->length();
     s.pendingMusic = State::PendingMusic{clip, loops, volume, ends};
     Voice v;

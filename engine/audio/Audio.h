@@ -43,6 +43,10 @@ public:
     /// Init without waiting: the mixer is loaded and the device opened on a thread, and the
     /// first call that needs the device (deviceOpen, Start, ...) waits for it.
     static void BeginInit(bool headless);
+    /// BeginInit at the first Poll, once the first frame is drawn: a start does not share its
+    /// first frame with loading the sound libraries. Whatever needs the device sooner opens it
+    /// then and there.
+    static void BeginInitAfterFirstFrame(bool headless);
     /// Once a frame: finishes an opening that is done, without waiting for one that is not.
     static void Poll();
     static void Shutdown();

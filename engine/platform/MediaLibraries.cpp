@@ -1,7 +1,7 @@
 // The image, font and mixer libraries (and the three dozen libraries they bring: codecs,
 // FreeType, HarfBuzz) are opened on their first call instead of by the loader at start: a start
 // that copies its pictures and glyphs from the caches needs neither of the first two, and the
-// mixer is opened on a thread while the first scene builds (see Audio::BeginInit). The game
+// mixer is opened on a thread once the first frame is drawn (see Audio::BeginInit). The game
 // links only their headers; each function used is defined here and forwards to the library's
 // own, resolved once. A missing library is logged once and its functions fail as the library's
 // do (null, -1), with SDL_GetError saying why.

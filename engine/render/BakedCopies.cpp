@@ -71,7 +71,7 @@ std::shared_ptr<Texture> BakedCopies::Find(const std::shared_ptr<Texture>& sourc
     if (e.lastFrame == frame_) return e.baked;  // drawn twice this frame
     e.streak = e.lastFrame + 1 == frame_ ? e.streak + 1 : 1;
     e.lastFrame = frame_;
-    if (e.baked || e.streak < kSettleFrames) return e.baked;
+    if (e.baked || (e.streak < kSettleFrames && !atOnce_)) return e.baked;
     int64_t px = int64_t(plan.w) * plan.h;
     if (bakedPixels_ + px > kMaxPixels) return nullptr;
     e.baked = Bake(*source, plan);

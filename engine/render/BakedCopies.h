@@ -43,6 +43,10 @@ public:
     std::shared_ptr<Texture> Find(const std::shared_ptr<Texture>& source, const BakePlan& plan);
     /// Call once per frame: ages the entries and drops the stale ones.
     void NextFrame();
+    /// While on, Find bakes at first sight. For a renderer's first frame: everything in it is
+    /// drawn whole, and a bake is cheaper than SDL's scaled blits of the same pieces (a start's
+    /// first screen seldom moves).
+    void SetBakeAtOnce(bool on) { atOnce_ = on; }
     void Clear();
 
     size_t Count() const { return entries_.size(); }
@@ -74,6 +78,7 @@ private:
     std::unordered_map<Key, Entry, KeyHash> entries_;
     uint64_t frame_ = 1;
     int64_t bakedPixels_ = 0;
+    bool atOnce_ = false;
 };
 
 } // namespace engine

@@ -311,14 +311,14 @@ bool Font::GrowLastPage(int need) {
     height = std::min(height, pageSide_);
     if (height < need) return false;
     if (height == pageHeight_ && pages_.back()) return true;
-    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, pageSide_, height, 32, Texture::kFormat));
-    if (!s) return false;
-    SDL_FillRect(s.get(), nullptr, 0);
-    if (const auto& old = pages_.back()) {
+    // Made as a texture (in software, straight in the renderer's memory, cleared): a page is
+    // not copied again at its first draw.
+    const std::shared_ptr<Texture>& old = pages_.back();
+    auto tex = Texture::Make(pageSide_, height, /*smooth=*/false, [&](SDL_Surface* s) {
+        if (!old) return true;
         SDL_SetSurfaceBlendMode(old->Surface(), SDL_BLENDMODE_NONE);
-        SDL_BlitSurface(old->Surface(), nullptr, s.get(), nullptr);
-    }
-    auto tex = Texture::FromSurface(std::move(s), /*smooth=*/false);
+        return SDL_BlitSurface(old->Surface(), nullptr, s, nullptr) == 0;
+    });
     if (!tex) return false;
     // Layouts look their pages up by index when they draw, so the taller copy takes its place.
     pages_.back() = std::move(tex);

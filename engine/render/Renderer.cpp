@@ -150,6 +150,7 @@ void Renderer::DropRenderer() {
     batchTexture_.reset();
     batchSdl_ = nullptr;
     bakes_.Clear();
+    framesBegun_ = 0;
     frameOpen_ = backValid_ = false;
     clipKnown_ = false;
     if (renderer_) {
@@ -229,6 +230,7 @@ void Renderer::BeginFrame(Color clear) {
     // A GPU clears for free; software skips the clear when the first draw covers the frame.
     if (!software_) EnsureCleared();
     bakes_.NextFrame();
+    bakes_.SetBakeAtOnce(++framesBegun_ == 1);
 }
 
 void Renderer::EnsureCleared() {

@@ -210,6 +210,7 @@ private:
     bool clearPending_ = false;
     SDL_Color clearColor_{0, 0, 0, 255};
     BakedCopies bakes_;
+    int framesBegun_ = 0;  // since Init
 
     bool retain_ = false;
     bool windowFrame_ = false;  // a software window drawn on surface_

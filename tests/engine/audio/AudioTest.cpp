@@ -346,6 +346,35 @@ TEST_F(AudioTest, MusicAskedForWhileTheDeviceOpensStartsOnceItIsOpen) {
     EXPECT_EQ(Audio::Log().size(), 2u);
 }
 
+// A start asks for the device to open after its first frame: music asked for before that waits
+// for the opening the first Poll begins, and a sound wanted sooner opens the device at once.
+TEST_F(AudioTest, ADeviceOpenedAfterTheFirstFrameTakesWhatWasAskedBefore) {
+    const fs::path shipped = fs::path(CARROM_SOURCE_DIR) / "assets";
+    if (!fs::exists(shipped / "Music/PellmarClip.ogg")) GTEST_SKIP() << "no shipped music";
+    Assets::SetRoot(shipped);
+    AudioSource* music = Source("Music");
+    music->clip = AudioClip::Load("Music/PellmarClip");
+    music->loop = true;
+
+    Audio::BeginInitAfterFirstFrame(true);
+    music->Play();
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_EQ(Count("audio open on"), 0) << "nothing opened before the first frame";
+    Audio::Poll();  // the first frame is drawn
+    ASSERT_TRUE(Audio::deviceOpen()) << log_.str();
+    EXPECT_EQ(Mix_PlayingMusic(), 1) << log_.str();
+    Audio::Shutdown();
+
+    Assets::SetRoot(dir_);
+    Audio::BeginInitAfterFirstFrame(true);
+    AudioSource* src = Source();
+    src->clip = AudioClip::Load("Sounds/Beep");
+    src->Play();
+    EXPECT_EQ(Mix_Playing(-1), 1) << "played on the device opened for it";
+    Audio::Poll();
+    EXPECT_EQ(Count("audio open on"), 2) << log_.str();
+}
+
 // Music is streamed from its file: one stream at a time, taken over by the next source that
 // plays music, and ended by Stop or by its object going away.
 TEST_F(AudioTest, ShippedMusicStreamsOneAtATime) {
