@@ -140,8 +140,8 @@ void LevelCreate::Start() {
         // Back from playing the saved levels: the board scene reads the shipped levels again.
         GameManager::playtest = false;
         if (hub) {
-            auto shipped = engine::ParseObject(hub->carromJsonString);
-            hub->levelArray = shipped ? std::move(*shipped) : engine::Json::object();
+            auto shipped = engine::ParseObject(hub->LevelsText());
+            hub->Levels() = shipped ? std::move(*shipped) : engine::Json::object();
         }
     }
     if (hub) hub->SetCameraOrthographicSize();
@@ -588,7 +588,7 @@ void LevelCreate::PlaySavedLevels() {
         table["Level" + std::to_string(k)] = value;
         if (LevelStore::NumberOfKey(key) == sLevelNo) start = k;
     }
-    hub->levelArray = std::move(table);
+    hub->Levels() = std::move(table);
     GameManager::playtest = true;
     GameManager::levelNumber = start;
     spdlog::info("playing the editor's saved levels from Level{} (board level {})", sLevelNo, start);

@@ -116,16 +116,22 @@ void HomeSceneScript::Start() {
     if (engine::Prefs::HasKey("AdvetisementStatus") || !engine::GameObject::Find("PrivacyPolicyPopup"))
         StartAnimations();
 
-    StartRoutine(JsonParsing(""));
     scoreArray = engine::Json::object();
     if (TotalStarsPanel) totalStarsCountText = TotalStarsPanel->GetComponentInChildren<engine::Text>(true);
     GetSceneNumber();
     CountStars(0);
     CheckActiveScene();
     engine::DontDestroyOnLoad(&gameObject());
+}
 
-    levelArray = parsedLevels_ ? std::move(*parsedLevels_) : ReadLevelsTable(carromJsonString);
-    parsedLevels_.reset();
+engine::Json& HomeSceneScript::Levels() {
+    if (!levelsRead_) ReadLevels();
+    return levelArray;
+}
+
+const std::string& HomeSceneScript::LevelsText() {
+    if (!levelsRead_) ReadLevels();
+    return carromJsonString;
 }
 
 engine::Json HomeSceneScript::ReadLevelsTable(std::string_view text) {
@@ -138,23 +144,29 @@ engine::Json HomeSceneScript::ReadLevelsTable(std::string_view text) {
     return levels;
 }
 
-engine::Routine HomeSceneScript::JsonParsing(std::string uri) {
-    (void)uri;
+void HomeSceneScript::ReadLevels() {
+    levelsRead_ = true;
     auto text = engine::Assets::LoadText(kLevelsAsset);
     carromJsonString = text ? *text : std::string{};
-    parsedLevels_ = engine::ParseObject(carromJsonString, nullptr, {.name = kLevelsAsset});
+    std::optional<engine::Json> parsed = engine::ParseObject(carromJsonString, nullptr, {.name = kLevelsAsset});
     std::optional<engine::Json> kept;
-    if (!parsedLevels_) {
+    if (!parsed) {
         const std::string keptText = engine::Prefs::GetString(StoredKeyConstants::CARROM_LEVELS);
         if ((kept = engine::ParseObject(keptText))) carromJsonString = keptText;
     }
     if (kept) {
         // The copy kept from an earlier start is whole; a damaged table never replaces it.
         spdlog::error("{}: the shipped levels table is damaged; using the copy kept from an earlier start", kLevelsAsset);
-        parsedLevels_ = std::move(kept);
+        parsed = std::move(kept);
     } else {
         engine::Prefs::SetString(StoredKeyConstants::CARROM_LEVELS, carromJsonString);
     }
+    levelArray = parsed ? std::move(*parsed) : ReadLevelsTable(carromJsonString);
+}
+
+engine::Routine HomeSceneScript::JsonParsing(std::string uri) {
+    (void)uri;
+    ReadLevels();
     co_await engine::WaitForSeconds{1};
 }
 
@@ -162,7 +174,7 @@ void HomeSceneScript::JSONParsing() { StartRoutine(JsonParsing("")); }
 
 void HomeSceneScript::AddLevelsScore() {
     std::string stored = engine::Prefs::GetString(StoredKeyConstants::SCORE);
-    const engine::Json* levels = &levelArray;
+    const engine::Json* levels = &Levels();
     if (!stored.empty()) {
         scoreJsonString = stored;
         std::string error;

@@ -28,10 +28,13 @@ public:
     static engine::Json ReadLevelsTable(std::string_view text);
 
     // Data side.
-    std::string carromJsonString;
+    /// The levels table and its text, read at first use (the home screen's first frame shows
+    /// no level): the shipped table, or the copy kept from an earlier start when the shipped
+    /// one is damaged. Whoever replaces the table (the editor's play-test, tests) assigns here.
+    engine::Json& Levels();
+    const std::string& LevelsText();
     std::string scoreJsonString;
     engine::Json scoreArray = engine::Json::object();
-    engine::Json levelArray = engine::Json::object();
     engine::Ref<engine::Text> totalStarsCountText;
     int starsCount = 0;
     int CounterAds = 0;
@@ -94,8 +97,10 @@ public:
     void PlayUIButtonSFX(const std::string& clipName);
 
 private:
-    // The levels table JsonParsing read whole, so Start need not parse the same text again.
-    std::optional<engine::Json> parsedLevels_;
+    void ReadLevels();
+    bool levelsRead_ = false;
+    std::string carromJsonString;
+    engine::Json levelArray = engine::Json::object();
     static inline engine::Ref<HomeSceneScript> instance;
     engine::Ref<engine::Camera> camera;
     bool handedOver_ = false;

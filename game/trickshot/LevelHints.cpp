@@ -62,7 +62,7 @@ void LevelHints::Update() {
         if (!hub) return;
         const int n = GameManager::levelNumber;
         bool drag = n == 1 && !engine::Prefs::HasKey(kFirstShotKey);
-        std::string line = HintFor(hub->levelArray, n);
+        std::string line = HintFor(hub->Levels(), n);
         if (n == 1 && !drag) line.clear();
         if (drag && dragHint) {
             engine::Vector3 at = striker->transform().position();

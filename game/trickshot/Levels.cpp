@@ -43,7 +43,7 @@ void Levels::Init() {
 void Levels::Load(const std::string& levelSelectName) {
     HomeSceneScript* hub = HomeSceneScript::Instance();
     static const engine::Json empty = engine::Json::object();
-    const engine::Json& table = hub ? hub->levelArray : empty;
+    const engine::Json& table = hub ? hub->Levels() : empty;
     noOfLevel = static_cast<int>(engine::MemberCount(table));
     scaleParent = engine::GameObject::Find("GameScaleParent");
 

@@ -154,7 +154,7 @@ TEST_F(DamagedFiles, ADamagedLevelsTableKeepsTheLevelsItCanRead) {
         ASSERT_TRUE(h.ok());
         ASSERT_TRUE(levelplay::EnterTrickShot(h));
         const int expected = c.levels < 0 ? all : c.levels;
-        EXPECT_EQ(engine::MemberCount(HomeSceneScript::Instance()->levelArray), static_cast<size_t>(expected));
+        EXPECT_EQ(engine::MemberCount(HomeSceneScript::Instance()->Levels()), static_cast<size_t>(expected));
         EXPECT_EQ(Carrom::LevelSelect::num, expected);
         EXPECT_TRUE(h.LogContains("JSONText/carrom_json"));
         if (expected > 0) {
@@ -169,7 +169,7 @@ TEST_F(DamagedFiles, ADamagedLevelsTableKeepsTheLevelsItCanRead) {
     { engine::testing::Harness first(Options()); ASSERT_TRUE(levelplay::EnterTrickShot(first)); }
     engine::testing::Harness h(Options(AssetsWithLevels(table.substr(0, level21))));
     ASSERT_TRUE(levelplay::EnterTrickShot(h));
-    EXPECT_EQ(engine::MemberCount(HomeSceneScript::Instance()->levelArray), static_cast<size_t>(all));
+    EXPECT_EQ(engine::MemberCount(HomeSceneScript::Instance()->Levels()), static_cast<size_t>(all));
     EXPECT_TRUE(h.LogContains("copy kept from an earlier start"));
     fs::remove_all(dir_.string() + "-assets");
 }

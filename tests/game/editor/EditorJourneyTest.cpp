@@ -175,7 +175,7 @@ TEST_F(Journey, BuildTestSaveReplaceUploadFetchDeleteAndPlay) {
     h().Step(3);
     ASSERT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), 5);
     EXPECT_FALSE(Carrom::GameManager::playtest);
-    EXPECT_EQ(engine::MemberCount(Carrom::HomeSceneScript::Instance()->levelArray), 50u);
+    EXPECT_EQ(engine::MemberCount(Carrom::HomeSceneScript::Instance()->Levels()), 50u);
 }
 
 } // namespace

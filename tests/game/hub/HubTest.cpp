@@ -49,6 +49,8 @@ TEST_F(HubTest, FirstEntryBuildsTheCompactScoreTableOnceFromTheShippedLevels) {
     h.Step();
     HomeSceneScript* hub = HomeSceneScript::Instance();
     ASSERT_NE(hub, nullptr);
+    EXPECT_FALSE(Prefs::HasKey("CARROM_LEVELS")) << "the home screen's first frame reads no level";
+    EXPECT_EQ(MemberCount(hub->Levels()), ShippedLevelCount());
     EXPECT_EQ(Prefs::GetString("CARROM_LEVELS"), *Assets::LoadText("JSONText/carrom_json"));
     EXPECT_FALSE(Prefs::HasKey("SCORE"));
     hub->AddLevelsScore();

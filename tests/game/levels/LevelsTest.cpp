@@ -36,7 +36,7 @@ struct Board {
     explicit Board(int w = 1080, int ht = 1920, int level = 1, std::string theme = "") : h(Options(w, ht)) {
         h.Step();
         HomeSceneScript* hub = HomeSceneScript::Instance();
-        hub->levelArray = *ParseObject(kTable, nullptr);
+        hub->Levels() = *ParseObject(kTable, nullptr);
         if (!theme.empty()) Prefs::SetString("BOARD_SPRITE", theme);
         GameManager::levelNumber = level;
         SceneManager::LoadScene(2);

@@ -68,7 +68,7 @@ protected:
 
     /// Replaces the levels table with `levels` ({"Level1": {...}, ...}) and opens level n.
     void Open(const engine::Json& levels, int n = 1) {
-        hub()->levelArray = levels;
+        hub()->Levels() = levels;
         OpenLevel(n);
     }
     void OpenLevel(int n) {

@@ -67,7 +67,7 @@ TEST_P(BoardLayout, OverlayControlsStayOffThePlayingAreaAndTheBanner) {
     // Every level reachable from the first: the arrows show on each.
     for (int n = 1; n <= 50; ++n) Prefs::SetString("Level" + std::to_string(n), "{}");
 
-    const int levels = static_cast<int>(MemberCount(hub->levelArray));
+    const int levels = static_cast<int>(MemberCount(hub->Levels()));
     ASSERT_EQ(levels, 50);
     Carrom::AdMobHandler::ShowBannerAd();
     ASSERT_TRUE(h.StepUntil([&] {
