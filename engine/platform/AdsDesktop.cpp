@@ -86,12 +86,17 @@ struct HouseAdNetwork::Impl : std::enable_shared_from_this<HouseAdNetwork::Impl>
     bool inspectorOpen = false;
     std::function<void(std::optional<AdError>)> inspectorClosed;
 
+    // The timers run on a bare object from the first call; the overlay the ads are drawn on is
+    // built (from a prefab of some size) when something is first to be shown, not at start.
+    Ref<GameObject> clock;
     Ref<GameObject> host;
-    Ref<Component> view;
 
     void After(double seconds, std::function<void()> fn) { timers.push_back({now + seconds, ++seq, std::move(fn)}); }
     void Tick(double dt);
+    void EnsureClock();
     bool EnsureHost();
+    // Whether anything is to be drawn: the overlay is needed.
+    bool Shows() const;
     void Refresh();
     void SetState(AdFormat f, std::string unit, std::string state, const AdRequest* r = nullptr) {
         auto& s = formats[f];
@@ -147,7 +152,7 @@ public:
         state = State::Loading;
         request_ = request;
         net->SetState(AdFormat::Banner, unitId, "loading", &request);
-        net->EnsureHost();
+        net->EnsureClock();
         std::weak_ptr<HouseBanner> self = shared_from_this();
         std::string answer = Setting(AdFormat::Banner, "load", "fill");
         net->After(Config::GetDouble("ads.network.loadSeconds", 0.5), [self, answer, net = net_] {
@@ -251,7 +256,23 @@ private:
 
 // ---------------------------------------------------------------------------------------------
 
+void HouseAdNetwork::Impl::EnsureClock() {
+    if (clock) return;
+    GameObject* g = GameObject::Create("HouseAdsClock");
+    DontDestroyOnLoad(g);
+    g->AddComponent<HouseAdsView>(weak_from_this());
+    clock = g;
+}
+
+bool HouseAdNetwork::Impl::Shows() const {
+    if (showing || inspectorOpen) return true;
+    for (const auto& w : banners)
+        if (auto b = w.lock(); b && b->Drawn()) return true;
+    return false;
+}
+
 bool HouseAdNetwork::Impl::EnsureHost() {
+    EnsureClock();
     if (host) return true;
     auto prefab = Prefab::Load(kPrefab);
     if (!prefab) {
@@ -262,7 +283,6 @@ bool HouseAdNetwork::Impl::EnsureHost() {
     if (!g) return false;
     g->SetName("HouseAds");
     DontDestroyOnLoad(g);
-    view = g->AddComponent<HouseAdsView>(weak_from_this());
     host = g;
     // Buttons talk to the network through a weak handle: the overlay may outlive it.
     std::weak_ptr<Impl> self = weak_from_this();
@@ -334,7 +354,7 @@ void HouseAdNetwork::Impl::CloseShowing() {
 }
 
 void HouseAdNetwork::Impl::Refresh() {
-    if (!host) return;
+    if (!host && (!Shows() || !EnsureHost())) return;
     // The newest banner that is loaded and not hidden.
     std::shared_ptr<HouseBanner> banner;
     std::erase_if(banners, [](const std::weak_ptr<HouseBanner>& w) {
@@ -415,6 +435,7 @@ HouseAdNetwork::HouseAdNetwork() : impl_(std::make_shared<Impl>()) {}
 
 HouseAdNetwork::~HouseAdNetwork() {
     if (GameObject* h = impl_->host.get()) engine::Destroy(h);
+    if (GameObject* c = impl_->clock.get()) engine::Destroy(c);
 }
 
 void HouseAdNetwork::SetOptions(const AdsOptions& options) { impl_->options = options; }
@@ -422,7 +443,7 @@ void HouseAdNetwork::SetOptions(const AdsOptions& options) { impl_->options = op
 void HouseAdNetwork::SetRequestConfiguration(const AdRequestConfiguration&) {}
 
 void HouseAdNetwork::Initialize(std::function<void(std::optional<std::vector<AdapterStatus>>)> done) {
-    impl_->EnsureHost();
+    impl_->EnsureClock();
     bool ok = Config::GetString("ads.network.initialize", "ok") != "fail";
     std::weak_ptr<Impl> self = impl_;
     impl_->After(0, [self, ok, done = std::move(done)] {
@@ -436,7 +457,7 @@ void HouseAdNetwork::Initialize(std::function<void(std::optional<std::vector<Ada
 std::string HouseAdNetwork::TestUnitId(AdFormat format) const { return std::string("house-test-") + AdFormatName(format); }
 
 std::shared_ptr<BannerView> HouseAdNetwork::CreateBanner(const std::string& unitId, AdSize, AdPosition) {
-    impl_->EnsureHost();
+    impl_->EnsureClock();
     auto b = std::make_shared<HouseBanner>(impl_, unitId, unitId == TestUnitId(AdFormat::Banner));
     impl_->banners.push_back(b);
     impl_->SetState(AdFormat::Banner, unitId, "created");
@@ -446,7 +467,7 @@ std::shared_ptr<BannerView> HouseAdNetwork::CreateBanner(const std::string& unit
 namespace {
 void LoadFullScreen(const std::shared_ptr<HouseAdNetwork::Impl>& impl, AdFormat f, const std::string& unitId,
                     bool test, const AdRequest& request, FullScreenAdLoaded done) {
-    impl->EnsureHost();
+    impl->EnsureClock();
     impl->SetState(f, unitId, "loading", &request);
     std::string answer = Setting(f, "load", "fill");
     std::weak_ptr<HouseAdNetwork::Impl> self = impl;

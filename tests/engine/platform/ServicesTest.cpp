@@ -305,6 +305,8 @@ TEST_F(HouseAdsTest, TheBannerShowsOnceLoadedUnlessHiddenAndTheInspectorListsEac
     r.AddExtra("npa", "1");
     banner->LoadAd(r);
     EXPECT_FALSE(net->BannerVisible());
+    h->Step();
+    EXPECT_EQ(GameObject::Find("/HouseAds"), nullptr) << "nothing to draw yet: the overlay is not built";
     h->StepSeconds(0.6f);
     EXPECT_TRUE(net->BannerVisible());
     EXPECT_TRUE(Active("Banner/TestLabel"));
