@@ -22,6 +22,7 @@
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/net/Http.h"
+#include "engine/platform/LargeBlocks.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DesktopServices.h"
 #include "engine/platform/Ads.h"
@@ -74,6 +75,8 @@ bool App::Init(const AppOptions& options) {
     // to the system when freed (about 3 MB less at a phone-sized start).
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
+    // Before SDL allocates: pictures and the frame come in filled-in mappings.
+    platform::UseFilledLargeBlocks();
     options_ = options;
     quit_ = false;
     accumulator_ = 0;
