@@ -3,9 +3,9 @@
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <system_error>
+
+#include "engine/data/Assets.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -36,15 +36,13 @@ void MergeFile(const fs::path& file, bool required) {
         if (required) spdlog::warn("Config: {} not found; using defaults", file.string());
         return;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (!in) {
+    auto text = ReadWholeFile(file);
+    if (!text) {
         spdlog::error("Config: cannot read {}; skipped", file.string());
         return;
     }
     std::string error;
-    auto doc = ParseObject(ss.str(), &error);
+    auto doc = ParseObject(*text, &error);
     if (!doc) {
         spdlog::error("Config: {} is malformed and was skipped: {}", file.string(), error);
         return;

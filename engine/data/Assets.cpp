@@ -1,7 +1,11 @@
 #include "engine/data/Assets.h"
 
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
 #include <system_error>
 #include <unordered_map>
 
@@ -9,6 +13,42 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
+
+template <class Bytes> std::optional<Bytes> ReadWhole(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    Bytes out;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) out.resize(size_t(st.st_size));
+    size_t got = 0;
+    bool ok = true;
+    for (;;) {
+        // The size asked first is all there normally is; a file that grew is read on.
+        if (got == out.size()) {
+            char probe[4096];
+            const ssize_t n = ::read(fd, probe, sizeof probe);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            out.insert(out.end(), probe, probe + n);
+            got += size_t(n);
+            continue;
+        }
+        const ssize_t n = ::read(fd, reinterpret_cast<char*>(out.data()) + got, out.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        got += size_t(n);
+    }
+    ::close(fd);
+    if (!ok) return std::nullopt;
+    out.resize(got);
+    return out;
+}
 
 // Texts above this size are read each time rather than kept.
 constexpr std::uintmax_t kMaxCachedText = 1u << 20;
@@ -61,6 +101,9 @@ bool IsFile(const fs::path& p) {
 
 } // namespace
 
+std::optional<std::string> ReadWholeFile(const fs::path& file) { return ReadWhole<std::string>(file); }
+std::optional<std::vector<uint8_t>> ReadWholeFileBytes(const fs::path& file) { return ReadWhole<std::vector<uint8_t>>(file); }
+
 void Assets::SetRoot(const fs::path& assetsDir) {
     St().root = assetsDir;
     ClearCache();
@@ -109,14 +152,12 @@ std::shared_ptr<const std::string> Assets::LoadSharedText(std::string_view asset
         spdlog::error("Assets: text asset \"{}\" not found under {}", assetPath, s.root.string());
         return nullptr;
     }
-    std::ifstream in(*file, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (!in) {
+    auto read = ReadWholeFile(*file);
+    if (!read) {
         spdlog::error("Assets: cannot read text asset \"{}\" ({})", assetPath, file->string());
         return nullptr;
     }
-    auto text = std::make_shared<const std::string>(ss.str());
+    auto text = std::make_shared<const std::string>(std::move(*read));
     if (text->size() <= kMaxCachedText) {
         if (s.cachedBytes + text->size() > kMaxCacheBytes) ClearCache();
         s.cachedBytes += text->size();

@@ -7,8 +7,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
+
+/// A whole file in one read (its size asked first); nullopt when it cannot be opened or read
+/// (a missing file, a folder). For the start's many small files: no stream is set up for each.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
+std::optional<std::vector<uint8_t>> ReadWholeFileBytes(const std::filesystem::path& file);
 
 class Assets {
 public:

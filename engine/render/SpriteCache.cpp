@@ -9,9 +9,6 @@
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
-#include <fstream>
-#include <sstream>
-#include <iterator>
 #include <system_error>
 #include <unordered_map>
 
@@ -52,12 +49,6 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 
-std::optional<std::vector<uint8_t>> ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
 struct Meta {
     float ppu = 100;
     Vector2 pivot{0.5f, 0.5f};
@@ -67,12 +58,10 @@ struct Meta {
 // The sidecar is optional; a bad field is reported and left at its default.
 Meta ReadMeta(const fs::path& file) {
     Meta m;
-    if (!IsFile(file)) return m;
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
+    auto text = ReadWholeFile(file);
+    if (!text) return m;
     std::string why;
-    auto parsed = ParseObject(text.str(), &why, {.maxBytes = 1u << 20});
+    auto parsed = ParseObject(*text, &why, {.maxBytes = 1u << 20});
     if (!parsed) {
         spdlog::error("Sprite: {} is not a JSON object ({}); using defaults", file.string(), why);
         return m;
@@ -129,7 +118,7 @@ Sprite LoadUncached(std::string_view assetPath, const fs::path& root) {
     Meta meta = ReadMeta(root / (base + ".meta.json"));
     Sprite s;
     if (file.extension() == ".svg") {
-        auto bytes = ReadFile(file);
+        auto bytes = ReadWholeFileBytes(file);
         if (!bytes) {
             spdlog::error("Sprite: cannot read {}", file.string());
             return {};

@@ -38,6 +38,22 @@ protected:
     fs::path base_, root_;
 };
 
+// A whole file, an empty one and a large one come back byte for byte; a missing file and a folder
+// give nothing.
+TEST_F(AssetsTest, ReadWholeFileGivesTheBytesOrNothing) {
+    std::string big(300000, '\0');
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7);
+    Write("Data/big.bin", big);
+    Write("Data/empty.txt", "");
+    EXPECT_EQ(ReadWholeFile(root_ / "Data/big.bin"), big);
+    auto bytes = ReadWholeFileBytes(root_ / "Data/big.bin");
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), big);
+    EXPECT_EQ(ReadWholeFile(root_ / "Data/empty.txt"), std::string());
+    EXPECT_EQ(ReadWholeFile(root_ / "Data/missing.txt"), std::nullopt);
+    EXPECT_EQ(ReadWholeFile(root_ / "Data"), std::nullopt);
+}
+
 TEST_F(AssetsTest, ResolveTriesExtensionsInOrder) {
     EXPECT_EQ(Assets::Resolve("JSONText/carrom_json", {".json", ".txt"}), root_ / "JSONText/carrom_json.json");
     EXPECT_EQ(Assets::Resolve("JSONText/carrom_json", {"txt", "json"}), root_ / "JSONText/carrom_json.txt");
