@@ -104,10 +104,11 @@ std::shared_ptr<SvgImage> SvgImage::FromBytes(std::vector<uint8_t> bytes, std::s
         return nullptr;
     }
     auto img = std::shared_ptr<SvgImage>(new SvgImage());
-    img->key_ = RasterCache::ContentKey(bytes);
     if (auto size = DeclaredSize(bytes)) {
         img->natural_ = *size;
     } else {
+        img->key_ = RasterCache::ContentKey(bytes);
+        img->keyKnown_ = true;
         auto natural = Rasterise(bytes, img->key_, 0, 0);
         if (!natural) {
             spdlog::error("Sprite: cannot read SVG {}: {}", name, IMG_GetError());
@@ -121,10 +122,18 @@ std::shared_ptr<SvgImage> SvgImage::FromBytes(std::vector<uint8_t> bytes, std::s
     return img;
 }
 
+uint64_t SvgImage::CacheKey() {
+    if (!keyKnown_) {
+        key_ = RasterCache::ContentKey(bytes_);
+        keyKnown_ = true;
+    }
+    return key_;
+}
+
 const std::shared_ptr<Texture>& SvgImage::NaturalRaster() {
     if (!naturalRaster_) {
         int w = std::max(1, int(natural_.x)), h = std::max(1, int(natural_.y));
-        naturalRaster_ = Rasterise(bytes_, key_, w, h);
+        naturalRaster_ = Rasterise(bytes_, CacheKey(), w, h);
         if (!naturalRaster_) spdlog::error("Sprite: cannot rasterise SVG {}: {}", name_, IMG_GetError());
     }
     return naturalRaster_;
@@ -161,7 +170,7 @@ std::shared_ptr<Texture> SvgImage::RasterPart(int w, int h, SDL_Rect part) {
     for (int v : {part.x, part.y, part.w, part.h}) k = k * 1000003u ^ uint32_t(v);
     const int asked = ++partRequests_[k];
     std::shared_ptr<Texture> tex;
-    if (asked == 1) tex = RasterCache::Find(key_, w, h, &part);
+    if (asked == 1) tex = RasterCache::Find(CacheKey(), w, h, &part);
     if (!tex && asked >= kSettleRequests) {
         const bool natural = w == int(natural_.x) && h == int(natural_.y);
         std::shared_ptr<Texture> whole = natural ? naturalRaster_ : nullptr;
@@ -171,7 +180,7 @@ std::shared_ptr<Texture> SvgImage::RasterPart(int w, int h, SDL_Rect part) {
         // is: they go before the part is made, so the start never holds them all at once.
         std::erase_if(rasters_, [&](const Raster& r) { return int64_t(r.w) * r.h >= int64_t(w) * h; });
         if (natural) naturalRaster_.reset();
-        if (!whole) whole = RasterCache::Find(key_, w, h);
+        if (!whole) whole = RasterCache::Find(CacheKey(), w, h);
         SurfacePtr raw = whole ? nullptr : RasteriseRaw(bytes_, w, h);
         SDL_Surface* from = whole ? whole->Surface() : raw.get();
         if (!from || from->w != w || from->h != h) {
@@ -187,9 +196,9 @@ std::shared_ptr<Texture> SvgImage::RasterPart(int w, int h, SDL_Rect part) {
         whole.reset();
         raw.reset();
         if (!tex) return nullptr;
-        RasterCache::Store(key_, *tex->Surface(), w, h, part);
+        RasterCache::Store(CacheKey(), *tex->Surface(), w, h, part);
         // Nor is it kept on disk beside its part.
-        RasterCache::Drop(key_, w, h);
+        RasterCache::Drop(CacheKey(), w, h);
     }
     if (!tex) {
         // Until then the whole is drawn from its exact raster (RasterAt finds it), never from a
@@ -233,7 +242,7 @@ std::shared_ptr<Texture> SvgImage::RasterAt(float scale) {
     }
     // A size met before (another start) is on disk: exact from the first frame.
     if (asked == 1)
-        if (auto stored = RasterCache::Find(key_, ew, eh)) return Keep(ew, eh, std::move(stored));
+        if (auto stored = RasterCache::Find(CacheKey(), ew, eh)) return Keep(ew, eh, std::move(stored));
 
     if (bucket == 0) return NaturalRaster();
     // A stand-in until the size settles: a large one is not worth keeping on disk (the exact
@@ -251,7 +260,7 @@ std::shared_ptr<Texture> SvgImage::RasterOfSize(int w, int h, bool keep) {
             return r.texture;
         }
     }
-    auto tex = Rasterise(bytes_, key_, w, h, keep);
+    auto tex = Rasterise(bytes_, CacheKey(), w, h, keep);
     if (!tex) {
         spdlog::error("Sprite: rasterising SVG {} at {}x{} failed: {}", name_, w, h, IMG_GetError());
         return NaturalRaster();

@@ -66,7 +66,11 @@ private:
     std::shared_ptr<Texture> Keep(int w, int h, std::shared_ptr<Texture> tex);
     static uint64_t Key(int w, int h) { return (uint64_t(uint32_t(w)) << 32) | uint32_t(h); }
     std::vector<uint8_t> bytes_;
-    uint64_t key_ = 0;  // the raster cache's key of bytes_
+    // The raster cache's key of bytes_, worked out when a raster is first wanted: a start builds
+    // many pictures it does not draw yet.
+    uint64_t CacheKey();
+    uint64_t key_ = 0;
+    bool keyKnown_ = false;
     std::string name_;
     Vector2 natural_;
     std::shared_ptr<Texture> naturalRaster_;
