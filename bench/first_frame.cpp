@@ -95,7 +95,8 @@ double Median(std::vector<double> v) {
 }
 
 // One round: the floor, the game with a new data folder, the game with the kept one; alternated
-// so a change in the machine's load falls on all three alike.
+// so a change in the machine's load falls on all three alike. 21 rounds: the medians of a shared
+// machine settle within a few percent.
 void BM_FirstFrame(benchmark::State& state) {
     if (!fs::exists(g_game) || !fs::exists(g_floor) || !fs::exists(g_coreFloor)) {
         state.SkipWithError(("no game or floor binary beside " + g_game.parent_path().string()).c_str());
@@ -133,7 +134,7 @@ void BM_FirstFrame(benchmark::State& state) {
     second[std::find(second.begin(), second.end(), "--frames") - second.begin() + 1] = "60";
     if (RunOnce(second) >= 0) g_phoneSecondPeakMb = g_lastPeakMb;
 }
-BENCHMARK(BM_FirstFrame)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstFrame)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
