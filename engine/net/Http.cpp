@@ -2,17 +2,23 @@
 #include "engine/net/HttpShared.h"
 
 // Only libcurl's types and constants come from its header: the library itself is opened on the
-// first request, so a start that never touches the network does not map it and its TLS stack.
+// first transfer (on a thread, see CurlLoad), so a start that never touches the network does not
+// map it and its TLS stack.
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 #include <dlfcn.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 #include <type_traits>
+#include <vector>
+
+#include "engine/platform/Threads.h"
 
 namespace engine {
 
@@ -37,56 +43,108 @@ struct CurlApi {
     void (*slist_free_all)(curl_slist*);
 };
 
-// Opens libcurl once. Null when it is missing: every request then fails with a clear error and
-// the rest of the game runs offline. CARROM_LIBCURL names another file to open (a build that
-// ships its own copy, or a check of the missing-library path).
+// Opens libcurl. Null when it is missing: every request then fails with a clear error and the
+// rest of the game runs offline. CARROM_LIBCURL names another file to open (a build that ships
+// its own copy, or a check of the missing-library path). What went wrong is said in `errors`.
+const CurlApi* OpenCurl(std::vector<std::string>& errors) {
+    const char* override = std::getenv("CARROM_LIBCURL");
+    const char* name = override && *override ? override : "libcurl.so.4";
+    void* lib = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+        const char* why = dlerror();
+        errors.push_back(fmt::format("HTTP: cannot load {} ({}); online features are off", name, why ? why : "not found"));
+        return nullptr;
+    }
+    static CurlApi table{};
+    bool complete = true;
+    auto bind = [&](auto& fn, const char* symbol) {
+        void* p = dlsym(lib, symbol);
+        if (!p) {
+            errors.push_back(fmt::format("HTTP: {} has no {}; online features are off", name, symbol));
+            complete = false;
+        }
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(p);
+    };
+    bind(table.global_init, "curl_global_init");
+    bind(table.multi_init, "curl_multi_init");
+    bind(table.multi_cleanup, "curl_multi_cleanup");
+    bind(table.multi_add_handle, "curl_multi_add_handle");
+    bind(table.multi_remove_handle, "curl_multi_remove_handle");
+    bind(table.multi_perform, "curl_multi_perform");
+    bind(table.multi_info_read, "curl_multi_info_read");
+    bind(table.multi_poll, "curl_multi_poll");
+    bind(table.easy_init, "curl_easy_init");
+    bind(table.easy_cleanup, "curl_easy_cleanup");
+    bind(table.easy_setopt, "curl_easy_setopt");
+    bind(table.easy_getinfo, "curl_easy_getinfo");
+    bind(table.easy_strerror, "curl_easy_strerror");
+    bind(table.slist_append, "curl_slist_append");
+    bind(table.slist_free_all, "curl_slist_free_all");
+    if (!complete) {
+        dlclose(lib);
+        return nullptr;
+    }
+    if (table.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+        errors.push_back(fmt::format("HTTP: {} failed to initialise; online features are off", name));
+        return nullptr;
+    }
+    return &table;
+}
+
+// Opening libcurl and its TLS stack takes several ms: done on a thread the first time a transfer
+// is due, so the frames after the first are not held up. The thread's messages are logged by
+// the main thread.
+struct CurlLoad {
+    std::thread thread;
+    std::atomic<bool> done{false};
+    bool finished = false;  // done and taken in by the main thread
+    const CurlApi* api = nullptr;
+    std::vector<std::string> errors;
+};
+
+CurlLoad& Load() {
+    static CurlLoad* load = new CurlLoad;  // never destroyed: Shutdown joins its thread
+    return *load;
+}
+
+void TakeIn(CurlLoad& l) {
+    if (l.thread.joinable()) l.thread.join();
+    l.finished = true;
+    for (const auto& e : l.errors) spdlog::error("{}", e);
+    l.errors.clear();
+    if (l.api) spdlog::debug("HTTP: libcurl loaded");
+}
+
+// Whether the library's opening is over (loaded or not), starting it on a thread if need be;
+// never waits.
+bool CurlSettled() {
+    CurlLoad& l = Load();
+    if (l.finished) return true;
+    if (!l.thread.joinable()) {
+        if (!platform::kBackgroundThreads) {
+            l.api = OpenCurl(l.errors);
+            TakeIn(l);
+            return true;
+        }
+        l.thread = std::thread([&l] {
+            l.api = OpenCurl(l.errors);
+            l.done = true;
+        });
+        return false;
+    }
+    if (!l.done) return false;
+    TakeIn(l);
+    return true;
+}
+
+// The library, waiting for its opening (begun now when it was not).
 const CurlApi* Curl() {
-    static const CurlApi* api = [] () -> const CurlApi* {
-        const char* override = std::getenv("CARROM_LIBCURL");
-        const char* name = override && *override ? override : "libcurl.so.4";
-        void* lib = dlopen(name, RTLD_NOW | RTLD_LOCAL);
-        if (!lib) {
-            const char* why = dlerror();
-            spdlog::error("HTTP: cannot load {} ({}); online features are off", name, why ? why : "not found");
-            return nullptr;
-        }
-        static CurlApi table{};
-        bool complete = true;
-        auto bind = [&](auto& fn, const char* symbol) {
-            void* p = dlsym(lib, symbol);
-            if (!p) {
-                spdlog::error("HTTP: {} has no {}; online features are off", name, symbol);
-                complete = false;
-            }
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(p);
-        };
-        bind(table.global_init, "curl_global_init");
-        bind(table.multi_init, "curl_multi_init");
-        bind(table.multi_cleanup, "curl_multi_cleanup");
-        bind(table.multi_add_handle, "curl_multi_add_handle");
-        bind(table.multi_remove_handle, "curl_multi_remove_handle");
-        bind(table.multi_perform, "curl_multi_perform");
-        bind(table.multi_info_read, "curl_multi_info_read");
-        bind(table.multi_poll, "curl_multi_poll");
-        bind(table.easy_init, "curl_easy_init");
-        bind(table.easy_cleanup, "curl_easy_cleanup");
-        bind(table.easy_setopt, "curl_easy_setopt");
-        bind(table.easy_getinfo, "curl_easy_getinfo");
-        bind(table.easy_strerror, "curl_easy_strerror");
-        bind(table.slist_append, "curl_slist_append");
-        bind(table.slist_free_all, "curl_slist_free_all");
-        if (!complete) {
-            dlclose(lib);
-            return nullptr;
-        }
-        if (table.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-            spdlog::error("HTTP: {} failed to initialise; online features are off", name);
-            return nullptr;
-        }
-        spdlog::debug("HTTP: loaded {}", name);
-        return &table;
-    }();
-    return api;
+    CurlLoad& l = Load();
+    if (!l.finished) {
+        if (!l.thread.joinable()) l.api = OpenCurl(l.errors);
+        TakeIn(l);
+    }
+    return l.api;
 }
 
 // Every transfer in flight. The shared_ptr keeps a request alive until it completes, even when
@@ -293,6 +351,8 @@ void HttpRequest::Abort() {
 void Http::Poll() {
     MultiState& s = State();
     if (s.active.empty()) return;
+    // Requests wait, queued, while the library opens.
+    if (!CurlSettled()) return;
 
     // Complete first, call back afterwards: a callback may start or abort other requests.
     std::vector<std::shared_ptr<HttpRequest>> finished;
@@ -331,6 +391,7 @@ void Http::Poll() {
 }
 
 std::shared_ptr<HttpRequest> Http::Wait(std::shared_ptr<HttpRequest> request) {
+    if (request && !request->done()) Curl();  // the library opened before the first poll
     while (request && !request->done()) {
         Poll();
         if (request->done()) break;
@@ -340,6 +401,7 @@ std::shared_ptr<HttpRequest> Http::Wait(std::shared_ptr<HttpRequest> request) {
 }
 
 void Http::Shutdown() {
+    if (Load().thread.joinable()) Curl();
     MultiState& s = State();
     auto active = std::move(s.active);
     s.active.clear();

@@ -320,6 +320,30 @@ TEST(HttpWithoutLibcurl, RequestsFailThroughTheirCallbacks) {
         ::testing::ExitedWithCode(0), "");
 }
 
+// The network library opens on a thread at the first poll with work to do: that poll returns
+// at once with the request still queued, and a later poll makes and completes the transfer.
+// Run in a fresh process, since the library is opened once.
+TEST(HttpLibraryOpening, RequestsWaitQueuedWhileTheLibraryOpensAndThenComplete) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const fs::path file = fs::temp_directory_path() / ("carrom-http-open-" + std::to_string(::getpid()));
+            std::ofstream(file) << "opened";
+            auto get = Http::Get("file://" + file.string());
+            Http::Poll();
+            bool queued = !get->done() && Http::ActiveCount() == 1;
+            for (int i = 0; i < 2000 && !get->done(); ++i) {
+                Http::Poll();
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            bool ok = queued && get->done() && get->text() == "opened" && Http::ActiveCount() == 0;
+            Http::Shutdown();
+            fs::remove(file);
+            std::exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST(HttpUrlEncode, FormEncoding) {
     EXPECT_EQ(Http::UrlEncode("aZ09-._~"), "aZ09-._~");
     EXPECT_EQ(Http::UrlEncode("a b&c=d+e"), "a+b%26c%3Dd%2Be");
