@@ -332,8 +332,12 @@ void HomeSceneScript::SetCameraOrthographicSize() {
 void HomeSceneScript::SetNavigationButtons() {
     int n = GameManager::levelNumber;
     int c = LevelInfo::CompletedCount();
-    spdlog::info("levelNumber = {}", n);
-    spdlog::info("levelsCompleted = {}", c + 1);
+    // Every piece of a new board asks for this refresh: said once per change, not ten times.
+    if (std::pair(n, c) != loggedNavigation_) {
+        spdlog::info("levelNumber = {}", n);
+        spdlog::info("levelsCompleted = {}", c + 1);
+        loggedNavigation_ = {n, c};
+    }
     SetInteractable(PreviousLevelButton.get(), true);
     SetInteractable(NextLevelButton.get(), true);
     if (n > c) SetInteractable(NextLevelButton.get(), false);

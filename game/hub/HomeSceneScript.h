@@ -4,6 +4,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -99,6 +100,7 @@ public:
 private:
     void ReadLevels();
     bool levelsRead_ = false;
+    std::pair<int, int> loggedNavigation_{-1, -1};  // level and completed count last logged
     std::string carromJsonString;
     engine::Json levelArray = engine::Json::object();
     static inline engine::Ref<HomeSceneScript> instance;
