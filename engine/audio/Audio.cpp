@@ -63,6 +63,19 @@ State& St() {
 }
 
 int MixVolume(float v) { return static_cast<int>(math::Clamp01(v) * MIX_MAX_VOLUME + 0.5f); }
+
+// The music stream's next voice: it holds the stream until another voice takes it.
+Voice NewMusicVoice(State& s) {
+    Voice v;
+    v.music = true;
+    v.channel = 0;
+    v.serial = s.nextSerial++;
+    s.musicSerial = v.serial;
+    return v;
+}
+
+// Music asked for while the device opens, not started yet.
+bool IsPending(const State& s, const Voice& v) { return v.music && s.pendingMusic && s.musicSerial == v.serial; }
 } // namespace
 
 namespace {
@@ -240,11 +253,7 @@ Voice Audio::StartMusic(Mix_Music* music, int loops, float volume) {
         s.musicSerial = 0;
         return v;
     }
-    v.music = true;
-    v.channel = 0;
-    v.serial = s.nextSerial++;
-    s.musicSerial = v.serial;
-    return v;
+    return NewMusicVoice(s);
 }
 
 Voice Audio::StartMusic(const std::shared_ptr<AudioClip>& clip, int loops, float volume) {
@@ -252,18 +261,13 @@ Voice Audio::StartMusic(const std::shared_ptr<AudioClip>& clip, int loops, float
     if ((!s.opening.joinable() && !s.deferred) || !clip) return StartMusic(clip ? clip->music() : nullptr, loops, volume);
     const double ends = loops < 0 ? std::numeric_limits<double>::infinity() : Time::unscaledTime() + clip->length();
     s.pendingMusic = State::PendingMusic{clip, loops, volume, ends};
-    Voice v;
-    v.music = true;
-    v.channel = 0;
-    v.serial = s.nextSerial++;
-    s.musicSerial = v.serial;
-    return v;
+    return NewMusicVoice(s);
 }
 
 bool Audio::Playing(const Voice& v) {
     // A voice on the device was made after it opened: nothing to wait for.
     State& s = St();
-    if (v.music && s.pendingMusic && s.musicSerial == v.serial) return true;
+    if (IsPending(s, v)) return true;
     if (v.music && v.serial && s.silentMusicSerial == v.serial) return Time::unscaledTime() < s.silentMusicEnds;
     if (v.music) return s.open && s.musicSerial == v.serial && Mix_PlayingMusic() != 0;
     if (v.channel < 0) return Time::unscaledTime() < v.ends;
@@ -274,7 +278,7 @@ bool Audio::Playing(const Voice& v) {
 void Audio::Halt(const Voice& v) {
     // A voice on the device was made after it opened: nothing to wait for.
     State& s = St();
-    if (v.music && s.pendingMusic && s.musicSerial == v.serial) {
+    if (IsPending(s, v)) {
         s.pendingMusic.reset();
         s.musicSerial = 0;
         return;
@@ -295,7 +299,7 @@ void Audio::Halt(const Voice& v) {
 }
 
 void Audio::SetVolume(const Voice& v, float volume) {
-    if (State& s = St(); v.music && s.pendingMusic && s.musicSerial == v.serial) {
+    if (State& s = St(); IsPending(s, v)) {
         s.pendingMusic->volume = volume;
         return;
     }

@@ -115,6 +115,16 @@ void TakeIn(CurlLoad& l) {
     if (l.api) spdlog::debug("HTTP: libcurl loaded");
 }
 
+// The library, waiting for its opening (begun now when it was not).
+const CurlApi* Curl() {
+    CurlLoad& l = Load();
+    if (!l.finished) {
+        if (!l.thread.joinable()) l.api = OpenCurl(l.errors);
+        TakeIn(l);
+    }
+    return l.api;
+}
+
 // Whether the library's opening is over (loaded or not), starting it on a thread if need be;
 // never waits.
 bool CurlSettled() {
@@ -122,8 +132,7 @@ bool CurlSettled() {
     if (l.finished) return true;
     if (!l.thread.joinable()) {
         if (!platform::kBackgroundThreads) {
-            l.api = OpenCurl(l.errors);
-            TakeIn(l);
+            Curl();
             return true;
         }
         l.thread = std::thread([&l] {
@@ -135,16 +144,6 @@ bool CurlSettled() {
     if (!l.done) return false;
     TakeIn(l);
     return true;
-}
-
-// The library, waiting for its opening (begun now when it was not).
-const CurlApi* Curl() {
-    CurlLoad& l = Load();
-    if (!l.finished) {
-        if (!l.thread.joinable()) l.api = OpenCurl(l.errors);
-        TakeIn(l);
-    }
-    return l.api;
 }
 
 // Every transfer in flight. The shared_ptr keeps a request alive until it completes, even when

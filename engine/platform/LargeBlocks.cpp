@@ -99,16 +99,21 @@ void* LargeBlockCalloc(std::size_t count, std::size_t each) {
 void LargeBlockFree(void* p) {
     if (!p) return;
     State& s = St();
-    if (IsLargeBlock(p)) {
+    if ((reinterpret_cast<std::uintptr_t>(p) & (PageSize() - 1)) == kHead) {
+        bool ours;
         {
             std::lock_guard lock(s.m);
-            s.blocks.erase(reinterpret_cast<std::uintptr_t>(p));
+            ours = s.blocks.erase(reinterpret_cast<std::uintptr_t>(p)) != 0;
         }
 #ifdef CARROM_FILLED_MAPPINGS
-        Header* h = HeaderOf(p);
-        munmap(h, h->mapped);
+        if (ours) {
+            Header* h = HeaderOf(p);
+            munmap(h, h->mapped);
+            return;
+        }
+#else
+        if (ours) return;
 #endif
-        return;
     }
     s.free(p);
 }

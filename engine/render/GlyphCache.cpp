@@ -1,5 +1,6 @@
 #include "engine/render/GlyphCache.h"
 
+#include "engine/data/Assets.h"
 #include "engine/render/CacheFile.h"
 
 #include <SDL_ttf.h>
@@ -7,7 +8,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <system_error>
 
@@ -34,16 +34,8 @@ fs::path FileFor(const fs::path& dir, uint64_t key, int size, bool bold) {
     return dir / name;
 }
 
-std::vector<uint8_t> ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) return {};
-    const auto size = in.tellg();
-    if (size <= 0) return {};
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return {};
-    return bytes;
-}
+// Empty when the file is missing, unreadable or empty.
+std::vector<uint8_t> ReadAll(const fs::path& file) { return ReadWholeFileBytes(file).value_or(std::vector<uint8_t>{}); }
 
 } // namespace
 

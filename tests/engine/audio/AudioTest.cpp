@@ -87,6 +87,20 @@ protected:
     AudioSource* Source(const std::string& name = "Speaker") {
         return GameObject::Create(name)->AddComponent<AudioSource>();
     }
+    // The shipped assets as the root; false when this checkout has no shipped music.
+    bool UseShippedMusic() {
+        const fs::path shipped = fs::path(CARROM_SOURCE_DIR) / "assets";
+        if (!fs::exists(shipped / "Music/PellmarClip.ogg")) return false;
+        Assets::SetRoot(shipped);
+        return true;
+    }
+    // A "Music" source looping the shipped home music (after UseShippedMusic).
+    AudioSource* LoopingMusic() {
+        AudioSource* music = Source("Music");
+        music->clip = AudioClip::Load("Music/PellmarClip");
+        music->loop = true;
+        return music;
+    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
             Time::Advance(1.0 / 60.0);
@@ -319,12 +333,8 @@ TEST_F(AudioTest, ADeviceOpenedInTheBackgroundIsThereForTheFirstSound) {
 // once, and the stream starts when the device is open, at the volume last set, unless it was
 // stopped meanwhile.
 TEST_F(AudioTest, MusicAskedForWhileTheDeviceOpensStartsOnceItIsOpen) {
-    const fs::path shipped = fs::path(CARROM_SOURCE_DIR) / "assets";
-    if (!fs::exists(shipped / "Music/PellmarClip.ogg")) GTEST_SKIP() << "no shipped music";
-    Assets::SetRoot(shipped);
-    AudioSource* music = Source("Music");
-    music->clip = AudioClip::Load("Music/PellmarClip");
-    music->loop = true;
+    if (!UseShippedMusic()) GTEST_SKIP() << "no shipped music";
+    AudioSource* music = LoopingMusic();
 
     Audio::BeginInit(true);
     music->Play();
@@ -349,12 +359,8 @@ TEST_F(AudioTest, MusicAskedForWhileTheDeviceOpensStartsOnceItIsOpen) {
 // A start asks for the device to open after its first frame: music asked for before that waits
 // for the opening the first Poll begins, and a sound wanted sooner opens the device at once.
 TEST_F(AudioTest, ADeviceOpenedAfterTheFirstFrameTakesWhatWasAskedBefore) {
-    const fs::path shipped = fs::path(CARROM_SOURCE_DIR) / "assets";
-    if (!fs::exists(shipped / "Music/PellmarClip.ogg")) GTEST_SKIP() << "no shipped music";
-    Assets::SetRoot(shipped);
-    AudioSource* music = Source("Music");
-    music->clip = AudioClip::Load("Music/PellmarClip");
-    music->loop = true;
+    if (!UseShippedMusic()) GTEST_SKIP() << "no shipped music";
+    AudioSource* music = LoopingMusic();
 
     Audio::BeginInitAfterFirstFrame(true);
     music->Play();
@@ -378,9 +384,7 @@ TEST_F(AudioTest, ADeviceOpenedAfterTheFirstFrameTakesWhatWasAskedBefore) {
 // Music is streamed from its file: one stream at a time, taken over by the next source that
 // plays music, and ended by Stop or by its object going away.
 TEST_F(AudioTest, ShippedMusicStreamsOneAtATime) {
-    const fs::path shipped = fs::path(CARROM_SOURCE_DIR) / "assets";
-    if (!fs::exists(shipped / "Music/PellmarClip.ogg")) GTEST_SKIP() << "no shipped music";
-    Assets::SetRoot(shipped);
+    if (!UseShippedMusic()) GTEST_SKIP() << "no shipped music";
     ASSERT_TRUE(Audio::Init(true)) << log_.str();
     auto pellmar = AudioClip::Load("Music/PellmarClip"), carrom = AudioClip::Load("Music/CarromClip");
     ASSERT_TRUE(pellmar && carrom) << log_.str();
